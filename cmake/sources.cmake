@@ -1,0 +1,26 @@
+# Source lists, kept apart so each subsystem's files are listed in one place.
+set(PYRELUME_FIRE_SOURCES
+  fire/module_random.cpp
+  fire/fire_presets.cpp
+  fire/palette_ramps.cpp
+  fire/palette.cpp
+  fire/cooling_noise.cpp
+  fire/mesh_layout.cpp
+  fire/fire_state.cpp
+  fire/fire_stubs.cpp
+)
+
+set(PYRELUME_MODULE_SOURCES
+  module/module_state.cpp
+  module/identity_exports.cpp
+  module/setup_exports.cpp
+  module/frame_exports.cpp
+  settings/settings_store.cpp
+  capture/desktop_capture.cpp
+)
+
+set(PYRELUME_POSIX_PLATFORM_SOURCES
+  platform/posix/registry_files.cpp
+  platform/posix/time_services.cpp
+  platform/posix/window_gdi_stubs.cpp
+)

@@ -1,0 +1,20 @@
+# The module exports exactly the host's entry points, and nothing else.
+set(expected
+  DrawStuff EndStuff GetModuleFlags GetModuleName GetModuleType GetModuleVersion
+  GetRegistryPath HandleInteractiveStuff SetEngineInfo SetModuleFont SetupStuff UpdateStuff)
+execute_process(COMMAND nm -D --defined-only ${MODULE} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${MODULE}")
+endif()
+string(REGEX MATCHALL "[0-9a-f]+ [TtDdBbRrVvWwAaIiUu] [^\n]+" lines "${listing}")
+set(found)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" name "${line}")
+  list(APPEND found ${name})
+endforeach()
+list(SORT found)
+list(SORT expected)
+if(NOT found STREQUAL expected)
+  message(FATAL_ERROR "exports differ\n expected: ${expected}\n found:    ${found}")
+endif()
+message(STATUS "exports: ${found}")

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Starts or stops the one Xvfb that the GL and capture tests share.
+#   xvfb_fixture.sh start STATE_DIR   picks a free display, waits until it answers
+#   xvfb_fixture.sh stop STATE_DIR    kills that Xvfb by its own process id
+set -euo pipefail
+action=$1
+state=$2
+mkdir -p "$state"
+case "$action" in
+start)
+  for display in $(seq 91 160); do
+    [ -e "/tmp/.X${display}-lock" ] && continue
+    [ -e "/tmp/.X11-unix/X${display}" ] && continue
+    Xvfb ":${display}" -screen 0 1024x768x24 -nolisten tcp >"$state/xvfb.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 100); do
+      if ! kill -0 "$pid" 2>/dev/null; then break; fi
+      if DISPLAY=":${display}" xdpyinfo >/dev/null 2>&1; then
+        echo "$pid" >"$state/xvfb.pid"
+        echo ":${display}" >"$state/xvfb.display"
+        exit 0
+      fi
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+  done
+  echo "could not start Xvfb" >&2
+  exit 1
+  ;;
+stop)
+  if [ -f "$state/xvfb.pid" ]; then
+    kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+    rm -f "$state/xvfb.pid" "$state/xvfb.display"
+  fi
+  ;;
+esac
