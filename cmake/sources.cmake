@@ -7,7 +7,13 @@ set(PYRELUME_FIRE_SOURCES
   fire/cooling_noise.cpp
   fire/mesh_layout.cpp
   fire/fire_state.cpp
-  fire/fire_stubs.cpp
+  fire/fire_step.cpp
+  fire/heat_propagation.cpp
+  fire/composition.cpp
+  fire/burners.cpp
+  fire/desktop_burn.cpp
+  fire/sparks.cpp
+  fire/warp_mesh.cpp
 )
 
 set(PYRELUME_MODULE_SOURCES
@@ -22,5 +28,7 @@ set(PYRELUME_MODULE_SOURCES
 set(PYRELUME_POSIX_PLATFORM_SOURCES
   platform/posix/registry_files.cpp
   platform/posix/time_services.cpp
-  platform/posix/window_gdi_stubs.cpp
+  platform/posix/x11_connection.cpp
+  platform/posix/window_x11.cpp
+  platform/posix/gdi_x11.cpp
 )

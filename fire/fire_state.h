@@ -104,6 +104,7 @@ public:
     int32_t desktopMapStorageBytes() const { return (height + 4) * width * 4; }
 
 private:
+    void scorchDesktop(int32_t column, int32_t oldRow);
     void buildCoolingNoise();
     void buildPalette();
     void layoutMesh();

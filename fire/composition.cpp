@@ -1,0 +1,87 @@
+// The fire picture: palette colour of each heat cell, plus the burn mark in
+// the alpha; with burn style 0 also half the desktop map's colour.
+//
+// Palette values never exceed 248, so a palette entry fits four bytes and
+// "min(255, a + b)" is a saturating byte addition, done four pixels at a time.
+#include <cstddef>
+#include <cstring>
+
+#include "fire/fire_state.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+using PackedPalette = uint32_t[256];
+
+uint8_t clampedByte(uint16_t value) { return static_cast<uint8_t>(value < 255 ? value : 255); }
+
+// Entry i as the 4 bytes red, green, blue, alpha, in memory order.
+void packPalette(const PaletteEntry (&palette)[256], PackedPalette& packed) {
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t bytes[4] = {clampedByte(palette[i].red), clampedByte(palette[i].green),
+                                  clampedByte(palette[i].blue), clampedByte(palette[i].alpha)};
+        std::memcpy(&packed[i], bytes, 4);
+    }
+}
+
+inline uint8_t saturatedSum(uint8_t a, uint8_t b) {
+    const int32_t sum = a + b;
+    return static_cast<uint8_t>(sum < 255 ? sum : 255);
+}
+
+// One row of W pixels. withDesktopColour: style 0 adds half the desktop
+// colour; every other style takes only the burn mark from the desktop map.
+template <bool withDesktopColour>
+void composeRow(const uint8_t* heat, const uint8_t* desktop, uint8_t* out, int32_t w,
+                const PackedPalette& packed) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i halfColourMask = _mm_set1_epi32(0x007f7f7f);
+    for (; x + 4 <= w; x += 4) {
+        const __m128i fire =
+            _mm_set_epi32(static_cast<int>(packed[heat[x + 3]]), static_cast<int>(packed[heat[x + 2]]),
+                          static_cast<int>(packed[heat[x + 1]]), static_cast<int>(packed[heat[x]]));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(desktop + 4 * x));
+        __m128i addend = _mm_and_si128(d, alphaMask);
+        if (withDesktopColour) {
+            // A 16-bit shift moves a neighbour's low bit into bit 7; the mask drops it.
+            addend = _mm_or_si128(addend, _mm_and_si128(_mm_srli_epi16(d, 1), halfColourMask));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_adds_epu8(fire, addend));
+    }
+#endif
+    for (; x < w; ++x) {
+        uint8_t fire[4];
+        std::memcpy(fire, &packed[heat[x]], 4);
+        const uint8_t* d = desktop + 4 * x;
+        uint8_t* o = out + 4 * x;
+        for (int c = 0; c < 3; ++c) {
+            o[c] = withDesktopColour ? saturatedSum(fire[c], static_cast<uint8_t>(d[c] >> 1)) : fire[c];
+        }
+        o[3] = saturatedSum(fire[3], d[3]);
+    }
+}
+
+}  // namespace
+
+void FireState::composeRgba() {
+    PackedPalette packed;
+    packPalette(palette, packed);
+    const int32_t w = width;
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* heat = heatBRows + static_cast<std::ptrdiff_t>(y) * w;
+        // The desktop map keeps its rows bottom-up.
+        const uint8_t* desktop = desktopMap + static_cast<size_t>(height - 1 - y) * rowBytes;
+        uint8_t* out = rgbaBuffer + static_cast<size_t>(y) * rowBytes;
+        if (burnStyle == 0) {
+            composeRow<true>(heat, desktop, out, w, packed);
+        } else {
+            composeRow<false>(heat, desktop, out, w, packed);
+        }
+    }
+}
