@@ -1,0 +1,20 @@
+// The platform layer's own connection to the X server, and an error trap.
+//
+// The window and GDI stand-ins talk to the X server over a connection of
+// their own, opened on first use and kept until the library is unloaded, so
+// they never disturb the host's connection. Every request they make is
+// wrapped in a trap: an X error (a window that vanished, a grab outside the
+// screen) makes that one call fail instead of ending the process.
+#pragma once
+#include <X11/Xlib.h>
+
+// Null when no X server answers (no DISPLAY, server gone).
+Display* platformDisplay();
+
+// Starts catching X errors of our connection; the host's handler keeps
+// receiving errors of its own connection.
+void beginXErrorTrap();
+
+// Waits until the server has answered every request made since the trap
+// began and stops catching. True when one of them failed.
+bool endXErrorTrap();
