@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Every test: installs what is missing, then builds and runs the test suite
+# twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer),
+# and cross-compiles the module for 32- and 64-bit Windows. ctest starts and
+# stops its own Xvfb for the tests that need a display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+
+jobs=$(nproc)
+for preset in default asan; do
+  echo "=== $preset build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
+
+for preset in win32 win64; do
+  echo "=== $preset cross build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
+echo "all tests passed; Windows module: build-win32/pyrelume.qk4m"
