@@ -1,0 +1,75 @@
+#include "host/gl_window.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include <GLFW/glfw3.h>
+#ifdef _WIN32
+#define GLFW_EXPOSE_NATIVE_WIN32
+#else
+#define GLFW_EXPOSE_NATIVE_X11
+#endif
+#include <GLFW/glfw3native.h>
+
+namespace {
+
+void reportGlfwError(int code, const char* text) {
+    std::fprintf(stderr, "pyrelume-host: GLFW error %d: %s\n", code, text);
+}
+
+}  // namespace
+
+bool StartWindowSystem() {
+    glfwSetErrorCallback(reportGlfwError);
+    return glfwInit() == GLFW_TRUE;
+}
+
+void StopWindowSystem() { glfwTerminate(); }
+
+bool ScreenSize(int& width, int& height) {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!mode) return false;
+    width = mode->width;
+    height = mode->height;
+    return true;
+}
+
+bool OpenHostWindow(int width, int height, bool fullscreen, bool visible, HostWindow& out) {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    const bool haveScreen = ScreenSize(screenWidth, screenHeight);
+    if (width <= 0 || height <= 0) {
+        if (!haveScreen) return false;
+        width = screenWidth;
+        height = screenHeight;
+    }
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    GLFWmonitor* monitor = fullscreen && visible ? glfwGetPrimaryMonitor() : nullptr;
+    out.window = glfwCreateWindow(width, height, "Pyrelume", monitor, nullptr);
+    if (!out.window) return false;
+    glfwMakeContextCurrent(out.window);
+    glfwSwapInterval(visible ? 1 : 0);
+    glfwGetFramebufferSize(out.window, &out.width, &out.height);
+    return true;
+}
+
+void CloseHostWindow(HostWindow& window) {
+    if (!window.window) return;
+    glfwMakeContextCurrent(nullptr);
+    glfwDestroyWindow(window.window);
+    window.window = nullptr;
+}
+
+HostWindowHandle NativeWindowHandle(const HostWindow& window) {
+#ifdef _WIN32
+    return glfwGetWin32Window(window.window);
+#else
+    return reinterpret_cast<HostWindowHandle>(static_cast<uintptr_t>(glfwGetX11Window(window.window)));
+#endif
+}

@@ -1,0 +1,28 @@
+// The host's window and OpenGL context, made with GLFW. The module draws
+// with OpenGL 1.1, so the context is a compatibility one.
+#pragma once
+#include "host/module_loader.h"
+
+struct GLFWwindow;
+
+struct HostWindow {
+    GLFWwindow* window = nullptr;
+    int width = 0;   // framebuffer size
+    int height = 0;
+};
+
+// Starts GLFW; false when no display answers.
+bool StartWindowSystem();
+void StopWindowSystem();
+
+// The primary screen's size, or false without one.
+bool ScreenSize(int& width, int& height);
+
+// visible false: an off-screen window for headless runs. A size of 0 takes
+// the screen's. Makes the context current.
+bool OpenHostWindow(int width, int height, bool fullscreen, bool visible, HostWindow& out);
+void CloseHostWindow(HostWindow& window);
+
+// What the module receives as its host window: the X window id (Linux) or
+// the window handle (Windows).
+HostWindowHandle NativeWindowHandle(const HostWindow& window);

@@ -1,0 +1,66 @@
+// The stand-in host engine: loads a display module, drives it on screen or
+// off screen, or paints the default desktop picture.
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "host/gl_window.h"
+#include "host/host_options.h"
+#include "host/host_runs.h"
+#include "host/module_driver.h"
+#include "host/module_loader.h"
+#include "host/root_painter.h"
+
+namespace {
+
+// pyrelume.so in the host program's own folder.
+std::string defaultModulePath() {
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return "pyrelume.so";
+    std::string path(self, static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/pyrelume.so";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HostOptions options;
+    std::string message;
+    if (!ParseHostOptions(argc, argv, options, message)) {
+        std::fprintf(stderr, "pyrelume-host: %s\n%s", message.c_str(), HostUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(HostUsage(), stdout);
+        return 0;
+    }
+    if (options.paintDesktop) {
+        if (PaintDesktop(message)) return 0;
+        std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
+        return 1;
+    }
+
+    const std::string modulePath =
+        options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+    LoadedModule module;
+    if (!module.load(modulePath)) {
+        std::fprintf(stderr, "pyrelume-host: %s\n", module.error().c_str());
+        return 1;
+    }
+    std::printf("module: %s\n", DescribeModule(module.exports()).c_str());
+    if (!StoreModuleSettings(module.exports(), options.settings)) {
+        std::fprintf(stderr, "pyrelume-host: cannot store the settings\n");
+        return 1;
+    }
+    if (!StartWindowSystem()) {
+        std::fprintf(stderr, "pyrelume-host: no display (set DISPLAY, or run tools/run-demo.sh)\n");
+        return 1;
+    }
+    const int status = options.headless ? RunHeadless(module.exports(), options)
+                                        : RunWindowed(module.exports(), options);
+    StopWindowSystem();
+    return status;
+}

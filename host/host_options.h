@@ -1,0 +1,30 @@
+// Command-line options of the stand-in host.
+#pragma once
+#include <string>
+#include <vector>
+
+struct HostSetting {
+    std::string name;  // registry value name, e.g. "BurnDelay"
+    int value;
+};
+
+struct HostOptions {
+    std::string modulePath;     // empty: pyrelume.so next to the program
+    bool fullscreen = true;     // windowed runs: full screen unless a size is given
+    int width = 0;              // 0: the screen's size
+    int height = 0;
+    double seconds = 0.0;       // windowed runs end after this long; 0: on Escape or close
+    bool headless = false;
+    int frames = 300;
+    double frameTime = 1.0 / 60.0;
+    std::string outDir = "out/frames";
+    std::string videoPath;      // empty: no video
+    std::vector<HostSetting> settings;
+    bool paintDesktop = false;  // paint the built-in desktop onto the root window and exit
+    bool help = false;
+};
+
+// False, with a message, when an option is unknown or its value unusable.
+bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& message);
+
+const char* HostUsage();

@@ -1,0 +1,79 @@
+#include "host/module_driver.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/win32_api.h"
+
+namespace {
+
+// The module takes at most a handful of stages; one that never reports
+// ready is broken, not slow.
+constexpr int maxSetupCalls = 64;
+
+// A font description: 96 glyph cells of 32 pixels for the codes 32 to 127.
+constexpr int fontValueCount = 96;
+
+void announceEngine(const ModuleExports& module, int width, int height, HostWindowHandle window) {
+    // The values besides the viewport and the window are ours to choose;
+    // the module stores them without reading them.
+    module.SetEngineInfo(1, 32, 0, width, height, 0, 0, window, 0);
+}
+
+}  // namespace
+
+std::string DescribeModule(const ModuleExports& module) {
+    char name[256] = {};
+    char registryName[256] = {};
+    module.GetModuleName(name);
+    module.GetRegistryPath(registryName);
+    char line[600];
+    std::snprintf(line, sizeof line, "%s %.1f (type %d, flags %d, settings \"%s\")", name,
+                  static_cast<double>(module.GetModuleVersion()), module.GetModuleType(),
+                  module.GetModuleFlags(), registryName);
+    return line;
+}
+
+bool StoreModuleSettings(const ModuleExports& module, const std::vector<HostSetting>& settings) {
+    if (settings.empty()) return true;
+    char registryName[256] = {};
+    module.GetRegistryPath(registryName);
+    char path[300];
+    std::snprintf(path, sizeof path, "Software\\Quillmoth\\%s", registryName);
+    HKEY key = nullptr;
+    char emptyClass[1] = {0};
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, emptyClass, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    bool stored = true;
+    for (const HostSetting& setting : settings) {
+        const DWORD value = static_cast<DWORD>(setting.value);
+        stored = RegSetValueExA(key, setting.name.c_str(), 0, REG_DWORD,
+                                reinterpret_cast<const BYTE*>(&value),
+                                sizeof value) == ERROR_SUCCESS &&
+                 stored;
+    }
+    RegCloseKey(key);
+    return stored;
+}
+
+bool StartModule(const ModuleExports& module, int width, int height, HostWindowHandle window) {
+    announceEngine(module, width, height, window);
+    int32_t font[fontValueCount];
+    for (int32_t& cell : font) cell = 32;
+    module.SetModuleFont(font);
+    for (int call = 0; call < maxSetupCalls; ++call) {
+        if (module.SetupStuff()) return true;
+    }
+    return false;
+}
+
+void ResizeModule(const ModuleExports& module, int width, int height, HostWindowHandle window) {
+    announceEngine(module, width, height, window);
+}
+
+void RunModuleFrame(const ModuleExports& module, double seconds) {
+    module.UpdateStuff(seconds);
+    module.DrawStuff();
+}
