@@ -9,10 +9,147 @@
 
 #include "fire/fire_state.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 inline MeshVertex& vertexAt(MeshVertex* mesh, int32_t column, int32_t row) {
     return mesh[meshRows * column + row];
+}
+
+// The rows and columns of heatB a sample may take (columns from 0).
+struct SampleBounds {
+    double lastColumn, firstRow, lastRow;
+};
+
+// Every sample of a row lies between the row's first sample and the end of
+// the row, up to rounding far below a pixel; with both half a pixel inside
+// the buffer, truncation alone keeps every sample of the row inside, and the
+// clamps can be skipped.
+bool pointInside(const SampleBounds& bounds, double x, double y) {
+    return x >= -0.5 && x <= bounds.lastColumn + 0.5 && y >= bounds.firstRow - 0.5 &&
+           y <= bounds.lastRow + 0.5;
+}
+
+struct SampleRow {
+    double x, y;          // position of the next sample
+    float stepX, stepY;   // added after each sample
+    uint8_t* out;         // first pixel of the row in heatA
+};
+
+constexpr int32_t maxCellSize = 64;
+
+// Clamped: held to the buffer, NaN on the low edge; truncation toward zero.
+template <bool clamped>
+inline std::ptrdiff_t sampleIndex(double x, double y, int32_t w, const SampleBounds& bounds) {
+    if (clamped) {
+        const double xLow = x > 0.0 ? x : 0.0;
+        const double yLow = y > bounds.firstRow ? y : bounds.firstRow;
+        x = xLow < bounds.lastColumn ? xLow : bounds.lastColumn;
+        y = yLow < bounds.lastRow ? yLow : bounds.lastRow;
+    }
+    return static_cast<std::ptrdiff_t>(static_cast<int32_t>(y)) * w + static_cast<int32_t>(x);
+}
+
+// One row of a block, sample after sample.
+template <bool clamped>
+inline void sampleRow(const SampleRow& row, int32_t s, const uint8_t* heatB, int32_t w,
+                      const SampleBounds& bounds) {
+    double x = row.x, y = row.y;
+    const double stepX = row.stepX, stepY = row.stepY;
+    for (int32_t u = 0; u < s; ++u) {
+        row.out[u] = heatB[sampleIndex<clamped>(x, y, w, bounds)];
+        x += stepX;
+        y += stepY;
+    }
+}
+
+// Four rows walked side by side: each row's positions depend on the one
+// before, so interleaving rows keeps the additions from waiting on each
+// other. Written out by hand so the positions stay in registers.
+template <bool clamped>
+inline void sampleFourRows(const SampleRow* rows, int32_t s, const uint8_t* heatB, int32_t w,
+                           const SampleBounds& bounds) {
+    double x0 = rows[0].x, y0 = rows[0].y, x1 = rows[1].x, y1 = rows[1].y;
+    double x2 = rows[2].x, y2 = rows[2].y, x3 = rows[3].x, y3 = rows[3].y;
+    const double sx0 = rows[0].stepX, sy0 = rows[0].stepY, sx1 = rows[1].stepX, sy1 = rows[1].stepY;
+    const double sx2 = rows[2].stepX, sy2 = rows[2].stepY, sx3 = rows[3].stepX, sy3 = rows[3].stepY;
+    uint8_t* const out0 = rows[0].out;
+    uint8_t* const out1 = rows[1].out;
+    uint8_t* const out2 = rows[2].out;
+    uint8_t* const out3 = rows[3].out;
+    for (int32_t u = 0; u < s; ++u) {
+        const uint8_t v0 = heatB[sampleIndex<clamped>(x0, y0, w, bounds)];
+        const uint8_t v1 = heatB[sampleIndex<clamped>(x1, y1, w, bounds)];
+        const uint8_t v2 = heatB[sampleIndex<clamped>(x2, y2, w, bounds)];
+        const uint8_t v3 = heatB[sampleIndex<clamped>(x3, y3, w, bounds)];
+        out0[u] = v0;
+        out1[u] = v1;
+        out2[u] = v2;
+        out3[u] = v3;
+        x0 += sx0;
+        y0 += sy0;
+        x1 += sx1;
+        y1 += sy1;
+        x2 += sx2;
+        y2 += sy2;
+        x3 += sx3;
+        y3 += sy3;
+    }
+}
+
+#if defined(__SSE2__)
+// The same walk with a row's position as one pair of doubles: the packed
+// addition rounds each half exactly as the scalar one, and the index
+// x + y * W comes from one multiply-add of the truncated pair. Only for rows
+// known to stay inside (coordinates fit 16 bits there).
+inline void sampleFourRowsInside(const SampleRow* rows, int32_t s, const uint8_t* heatB,
+                                 int32_t w) {
+    __m128d p0 = _mm_set_pd(rows[0].y, rows[0].x), p1 = _mm_set_pd(rows[1].y, rows[1].x);
+    __m128d p2 = _mm_set_pd(rows[2].y, rows[2].x), p3 = _mm_set_pd(rows[3].y, rows[3].x);
+    const __m128d s0 = _mm_set_pd(rows[0].stepY, rows[0].stepX);
+    const __m128d s1 = _mm_set_pd(rows[1].stepY, rows[1].stepX);
+    const __m128d s2 = _mm_set_pd(rows[2].stepY, rows[2].stepX);
+    const __m128d s3 = _mm_set_pd(rows[3].stepY, rows[3].stepX);
+    const __m128i weights = _mm_set1_epi32((w << 16) | 1);
+    uint8_t* const out0 = rows[0].out;
+    uint8_t* const out1 = rows[1].out;
+    uint8_t* const out2 = rows[2].out;
+    uint8_t* const out3 = rows[3].out;
+    const auto index = [weights](__m128d p) {
+        const __m128i xy = _mm_cvttpd_epi32(p);
+        return _mm_cvtsi128_si32(_mm_madd_epi16(_mm_packs_epi32(xy, xy), weights));
+    };
+    for (int32_t u = 0; u < s; ++u) {
+        const uint8_t v0 = heatB[index(p0)];
+        const uint8_t v1 = heatB[index(p1)];
+        const uint8_t v2 = heatB[index(p2)];
+        const uint8_t v3 = heatB[index(p3)];
+        out0[u] = v0;
+        out1[u] = v1;
+        out2[u] = v2;
+        out3[u] = v3;
+        p0 = _mm_add_pd(p0, s0);
+        p1 = _mm_add_pd(p1, s1);
+        p2 = _mm_add_pd(p2, s2);
+        p3 = _mm_add_pd(p3, s3);
+    }
+}
+#endif
+
+template <bool clamped>
+void sampleBlock(SampleRow* rows, int32_t s, const uint8_t* heatB, int32_t w,
+                 const SampleBounds& bounds) {
+    int32_t t = 0;
+#if defined(__SSE2__)
+    if (!clamped) {
+        for (; t + 4 <= s; t += 4) sampleFourRowsInside(rows + t, s, heatB, w);
+    }
+#endif
+    for (; t + 4 <= s; t += 4) sampleFourRows<clamped>(rows + t, s, heatB, w, bounds);
+    for (; t < s; ++t) sampleRow<clamped>(rows[t], s, heatB, w, bounds);
 }
 
 }  // namespace
@@ -69,31 +206,30 @@ void FireState::warpCell(int32_t a, int32_t b) {
     const float rightStepX = (bottomRight.x - topRight.x) / sizeF;
     const float rightStepY = (bottomRight.y - topRight.y) / sizeF;
 
-    // Samples are held to the rows and columns heatB has (the mesh could only
-    // stray that far after a runaway relaxation); NaN lands on the low edge.
-    const double lastColumn = w - 1;
-    const double firstRow = -2.0;
-    const double lastRow = height + 2 * s - 3;
+    const SampleBounds bounds{w - 1.0, -2.0, static_cast<double>(height + 2 * s - 3)};
+    bool inside = true;
 
+    // The rows of the block, each with its own start and step; the edges are
+    // walked by repeated addition, row after row.
+    SampleRow rows[maxCellSize];
     double leftX = topLeft.x, leftY = topLeft.y;
     double rightX = topRight.x, rightY = topRight.y;
     for (int32_t t = 0; t < s; ++t) {
-        const float stepX = static_cast<float>((rightX - leftX) / sizeD);
-        const float stepY = static_cast<float>((rightY - leftY) / sizeD);
-        double x = leftX, y = leftY;
-        uint8_t* out = heatARows + static_cast<std::ptrdiff_t>(b * s + t) * w + a * s;
-        for (int32_t u = 0; u < s; ++u) {
-            const double xLow = x > 0.0 ? x : 0.0;
-            const double yLow = y > firstRow ? y : firstRow;
-            const int32_t column = static_cast<int32_t>(xLow < lastColumn ? xLow : lastColumn);
-            const int32_t row = static_cast<int32_t>(yLow < lastRow ? yLow : lastRow);
-            out[u] = heatBRows[static_cast<std::ptrdiff_t>(row) * w + column];
-            x += stepX;
-            y += stepY;
-        }
+        SampleRow& row = rows[t];
+        row.x = leftX;
+        row.y = leftY;
+        row.stepX = static_cast<float>((rightX - leftX) / sizeD);
+        row.stepY = static_cast<float>((rightY - leftY) / sizeD);
+        row.out = heatARows + static_cast<std::ptrdiff_t>(b * s + t) * w + a * s;
+        inside = inside && pointInside(bounds, leftX, leftY) && pointInside(bounds, rightX, rightY);
         leftX += leftStepX;
         leftY += leftStepY;
         rightX += rightStepX;
         rightY += rightStepY;
+    }
+    if (inside) {
+        sampleBlock<false>(rows, s, heatBRows, w, bounds);
+    } else {
+        sampleBlock<true>(rows, s, heatBRows, w, bounds);
     }
 }

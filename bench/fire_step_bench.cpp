@@ -1,0 +1,122 @@
+// step() at each preset, beside a baseline that only copies the bytes a step
+// must read and write: both heat buffers, the RGBA picture and the desktop
+// map. The summary at the end gives step time / baseline time per preset.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/fire_fixture.h"
+
+namespace {
+
+const char* const presetNames[] = {"Low", "Medium", "High"};
+
+// A fire that is already burning: burners and sparks live, the mesh warping.
+std::unique_ptr<FireState> burningFire(int32_t fireRes) {
+    auto fire = firetest::makeFire(firetest::fireSettings(fireRes), 12345);
+    firetest::fillDesktopPattern(*fire);
+    fire->clearBurnMarks();
+    for (int i = 0; i < 600; ++i) fire->step(1.0 / 60.0);
+    return fire;
+}
+
+void fireStep(benchmark::State& state) {
+    auto fire = burningFire(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        fire->step(1.0 / 60.0);
+        benchmark::DoNotOptimize(fire->rgbaBuffer[0]);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(presetNames[state.range(0)]);
+}
+
+void copyBaseline(benchmark::State& state) {
+    auto fire = burningFire(static_cast<int32_t>(state.range(0)));
+    const size_t heatBytes = static_cast<size_t>(fire->heatBufferBytes());
+    const size_t pictureBytes = static_cast<size_t>(fire->rgbaBytes());
+    std::vector<uint8_t> heatA(heatBytes), heatB(heatBytes), rgba(pictureBytes),
+        desktop(pictureBytes);
+    for (auto _ : state) {
+        std::memcpy(heatA.data(), fire->heatA, heatBytes);
+        std::memcpy(heatB.data(), fire->heatB, heatBytes);
+        std::memcpy(rgba.data(), fire->rgbaBuffer, pictureBytes);
+        std::memcpy(desktop.data(), fire->desktopMap, pictureBytes);
+        benchmark::DoNotOptimize(heatA.data());
+        benchmark::DoNotOptimize(heatB.data());
+        benchmark::DoNotOptimize(rgba.data());
+        benchmark::DoNotOptimize(desktop.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(presetNames[state.range(0)]);
+}
+
+// The parts of a step at one preset, to see where the time goes.
+template <void (FireState::*part)()>
+void stepPart(benchmark::State& state) {
+    auto fire = burningFire(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        (fire.get()->*part)();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(presetNames[state.range(0)]);
+}
+
+// The machine may be shared: with --benchmark_repetitions the fastest
+// repetition is the one least disturbed, and the summary uses it.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(fireStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK_TEMPLATE(stepPart, &FireState::scrollCoolingMap)->Arg(2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK_TEMPLATE(stepPart, &FireState::propagateHeat)->Arg(2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK_TEMPLATE(stepPart, &FireState::relaxMesh)->Arg(2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK_TEMPLATE(stepPart, &FireState::warpHeat)->Arg(2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK_TEMPLATE(stepPart, &FireState::composeRgba)->Arg(2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK_TEMPLATE(stepPart, &FireState::removeDeadBurners)->Arg(2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(copyBaseline)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+// Keeps the time of every plain run by name (the fastest repetition), for
+// the summary.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const bool plain = run.run_type == Run::RT_Iteration && run.iterations > 0;
+            const bool fastestOfRepetitions =
+                run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+            if (!plain && !fastestOfRepetitions) continue;
+            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+            const double time = run.GetAdjustedRealTime();
+            const auto known = times.find(name);
+            if (known == times.end() || time < known->second) times[name] = time;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nstep / copy baseline\n");
+    for (int preset = 0; preset < 3; ++preset) {
+        const std::string suffix = "/" + std::to_string(preset);
+        const auto step = reporter.times.find("fireStep" + suffix);
+        const auto copy = reporter.times.find("copyBaseline" + suffix);
+        if (step == reporter.times.end() || copy == reporter.times.end()) continue;
+        std::printf("  %-6s %8.1f us / %8.1f us = %.2fx\n", presetNames[preset], step->second,
+                    copy->second, step->second / copy->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
