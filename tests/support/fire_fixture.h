@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "fire/fire_state.h"
 #include "fire/module_random.h"
@@ -35,6 +36,30 @@ inline void fillDesktopPattern(FireState& fire) {
             pixel[1] = static_cast<uint8_t>(r * 3 + (c >> 2));
             pixel[2] = static_cast<uint8_t>((c ^ r) * 5);
             pixel[3] = 255;
+        }
+    }
+}
+
+// The draws the generator will give next, without taking them.
+inline std::vector<int32_t> peekDraws(int count) {
+    const uint32_t saved = lcg::state;
+    std::vector<int32_t> draws;
+    for (int i = 0; i < count; ++i) draws.push_back(lcg::rand());
+    lcg::state = saved;
+    return draws;
+}
+
+// Seeds the generator with the first seed from 1 on whose next draws satisfy
+// every test in order (one test per draw), so a case can pick its outcome.
+template <typename... Tests>
+inline uint32_t seedWhereDraws(Tests... tests) {
+    for (uint32_t seed = 1;; ++seed) {
+        lcg::srand(seed);
+        bool all = true;
+        ((all = all && tests(lcg::rand())), ...);
+        if (all) {
+            lcg::srand(seed);
+            return seed;
         }
     }
 }
