@@ -1,0 +1,37 @@
+# Frame pacing, the two-layer draw, the desktop capture and the host, all on
+# the shared Xvfb with a real Mesa context.
+
+# The module's frame and capture code with its module-wide variables in
+# reach, so a test can set up one scenario after another in one process.
+add_library(pyrelume_frame_for_tests STATIC
+  ${PROJECT_SOURCE_DIR}/module/module_state.cpp
+  ${PROJECT_SOURCE_DIR}/module/frame_exports.cpp
+  ${PROJECT_SOURCE_DIR}/capture/desktop_capture.cpp)
+target_include_directories(pyrelume_frame_for_tests PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(pyrelume_frame_for_tests PUBLIC pyrelume_fire_gl pyrelume_platform ${PYRELUME_GL_LIBS})
+
+pyrelume_test(frame_pacing_test SOURCES frame_pacing_test.cpp DISPLAY
+  LIBS pyrelume_frame_for_tests pyrelume_test_support)
+pyrelume_test(layer_draw_test SOURCES layer_draw_test.cpp DISPLAY
+  LIBS pyrelume_frame_for_tests pyrelume_test_support)
+pyrelume_test(desktop_capture_test SOURCES desktop_capture_test.cpp DISPLAY
+  LIBS pyrelume_frame_for_tests pyrelume_test_support)
+# The same binary with no X server to talk to: captures fail cleanly.
+add_test(NAME desktop_capture_no_display_test
+  COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY $<TARGET_FILE:desktop_capture_test>
+          --gtest_filter=NoDisplay*)
+set_tests_properties(desktop_capture_no_display_test PROPERTIES ENVIRONMENT "${SANITIZER_ENV}")
+
+if(TARGET pyrelume-host)
+  find_package(PNG REQUIRED)
+  pyrelume_test(host_headless_test SOURCES host_headless_test.cpp
+    ${PROJECT_SOURCE_DIR}/host/default_desktop.cpp DISPLAY LIBS PNG::PNG X11::X11)
+  target_compile_definitions(host_headless_test PRIVATE
+    PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>")
+  add_dependencies(host_headless_test pyrelume pyrelume-host)
+
+  set_tests_properties(host_headless_test PROPERTIES RESOURCE_LOCK root_window)
+endif()
+
+# Tests that paint the root window or read it take turns.
+set_tests_properties(desktop_capture_test PROPERTIES RESOURCE_LOCK root_window)

@@ -1,0 +1,110 @@
+// The host end to end: it paints our default desktop on the test's X
+// server, then runs the module headless for a few hundred frames. The
+// frames must change as the fire burns, and the desktop must still show
+// where nothing burns.
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool) would clash with its names.
+#include <X11/Xlib.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/default_desktop.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kFrames = 240;
+
+int run(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+bool readPng(const std::string& path, Picture& picture) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
+}
+
+std::string framePath(const std::string& folder, int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame_%04d.png", frame);
+    return folder + name;
+}
+
+// The share of pixels whose channels all lie within a tolerance.
+double shareAlike(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance) {
+    size_t alike = 0;
+    for (size_t i = 0; i + 2 < a.size(); i += 3) {
+        bool close = true;
+        for (int c = 0; c < 3; ++c) close = close && std::abs(a[i + c] - b[i + c]) <= tolerance;
+        alike += close;
+    }
+    return static_cast<double>(alike) / static_cast<double>(a.size() / 3);
+}
+
+TEST(HostHeadless, BurnsOverTheDefaultDesktop) {
+    // Our connection keeps the server from resetting (and dropping the
+    // painted picture) between the host's runs.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+
+    char folderTemplate[] = "/tmp/pyrelume-host-test-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    // Settings of our own: a burner every 5 to 6 seconds, fast fronts.
+    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+
+    ASSERT_EQ(run({PYRELUME_HOST_PATH, "--paint-desktop"}), 0);
+    ASSERT_EQ(run({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--headless", "--frames",
+                   std::to_string(kFrames), "--frame-time", "0.02", "--out", folder + "/frames",
+                   "--setting", "BurnDelay=2", "--setting", "BurnSpeed=70"}),
+              0);
+
+    Picture first;
+    Picture last;
+    ASSERT_TRUE(readPng(framePath(folder + "/frames", 0), first));
+    ASSERT_TRUE(readPng(framePath(folder + "/frames", kFrames - 1), last));
+    ASSERT_EQ(first.width, width);
+    ASSERT_EQ(first.height, height);
+    const std::vector<uint8_t> desktop = DrawDefaultDesktop(width, height);
+
+    // Before the first burner (half a second of steps) the frame is the
+    // desktop, stretched to a power-of-two texture and back.
+    EXPECT_GT(shareAlike(first.rgb, desktop, 24), 0.95);
+    // Fire has come: the last frame differs from the first in many places...
+    EXPECT_LT(shareAlike(first.rgb, last.rgb, 24), 0.995);
+    // ...and where nothing burns the desktop still shows.
+    EXPECT_GT(shareAlike(last.rgb, desktop, 24), 0.6);
+
+    XCloseDisplay(display);
+    run({"/bin/rm", "-rf", folder});
+}
+
+}  // namespace
