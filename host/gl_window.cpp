@@ -35,7 +35,7 @@ bool ScreenSize(int& width, int& height) {
     return true;
 }
 
-bool OpenHostWindow(int width, int height, bool fullscreen, bool visible, HostWindow& out) {
+bool OpenHostWindow(int width, int height, HostWindow& out) {
     int screenWidth = 0;
     int screenHeight = 0;
     const bool haveScreen = ScreenSize(screenWidth, screenHeight);
@@ -48,15 +48,24 @@ bool OpenHostWindow(int width, int height, bool fullscreen, bool visible, HostWi
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    GLFWmonitor* monitor = fullscreen && visible ? glfwGetPrimaryMonitor() : nullptr;
-    out.window = glfwCreateWindow(width, height, "Pyrelume", monitor, nullptr);
+    out.window = glfwCreateWindow(width, height, "Pyrelume", nullptr, nullptr);
     if (!out.window) return false;
     glfwMakeContextCurrent(out.window);
-    glfwSwapInterval(visible ? 1 : 0);
     glfwGetFramebufferSize(out.window, &out.width, &out.height);
     return true;
+}
+
+void ShowHostWindow(HostWindow& window, bool fullscreen) {
+    glfwShowWindow(window.window);
+    GLFWmonitor* monitor = fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (mode) {
+        glfwSetWindowMonitor(window.window, monitor, 0, 0, mode->width, mode->height,
+                             mode->refreshRate);
+    }
+    glfwSwapInterval(1);
 }
 
 void CloseHostWindow(HostWindow& window) {

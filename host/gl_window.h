@@ -18,9 +18,13 @@ void StopWindowSystem();
 // The primary screen's size, or false without one.
 bool ScreenSize(int& width, int& height);
 
-// visible false: an off-screen window for headless runs. A size of 0 takes
-// the screen's. Makes the context current.
-bool OpenHostWindow(int width, int height, bool fullscreen, bool visible, HostWindow& out);
+// Opens the window hidden, with its context current; a size of 0 takes the
+// screen's. A headless run keeps it hidden.
+bool OpenHostWindow(int width, int height, HostWindow& out);
+
+// Puts the window on the screen, full screen or as it was made. The frame
+// loop notices the new framebuffer size, if any.
+void ShowHostWindow(HostWindow& window, bool fullscreen);
 void CloseHostWindow(HostWindow& window);
 
 // What the module receives as its host window: the X window id (Linux) or

@@ -54,7 +54,7 @@ int RunHeadless(const ModuleExports& module, const HostOptions& options) {
         return 1;
     }
     HostWindow host;
-    if (!OpenHostWindow(options.width, options.height, false, false, host)) {
+    if (!OpenHostWindow(options.width, options.height, host)) {
         std::fprintf(stderr, "pyrelume-host: cannot make an off-screen OpenGL context\n");
         return 1;
     }

@@ -16,13 +16,20 @@ void closeOnEscape(GLFWwindow* window, int key, int, int action, int) {
 
 int RunWindowed(const ModuleExports& module, const HostOptions& options) {
     HostWindow host;
-    if (!OpenHostWindow(options.width, options.height, options.fullscreen, true, host)) {
+    if (!OpenHostWindow(options.width, options.height, host)) {
         std::fprintf(stderr, "pyrelume-host: cannot open a window with an OpenGL context\n");
         return 1;
     }
     glfwSetKeyCallback(host.window, closeOnEscape);
-    // Let the window reach the screen before the module moves it aside.
-    glfwPollEvents();
+    // A window in a window manager's care may refuse to be moved off the
+    // screen (a full-screen one always does), so a window shown before the
+    // setup could hide the desktop from the grab. A windowed run shows its
+    // window at once and lets the module move it; a full-screen run shows
+    // its window once the module is ready.
+    if (!options.fullscreen) {
+        ShowHostWindow(host, false);
+        glfwPollEvents();
+    }
     glViewport(0, 0, host.width, host.height);
     if (!StartModule(module, host.width, host.height, NativeWindowHandle(host))) {
         std::fprintf(stderr, "pyrelume-host: the module never finished its setup\n");
@@ -30,6 +37,7 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options) {
         CloseHostWindow(host);
         return 1;
     }
+    if (options.fullscreen) ShowHostWindow(host, true);
 
     // Frame times start after the setup, whose wait is not a frame.
     const double start = glfwGetTime();
