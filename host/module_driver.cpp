@@ -66,6 +66,8 @@ bool StartModule(const ModuleExports& module, int width, int height, HostWindowH
     for (int call = 0; call < maxSetupCalls; ++call) {
         if (module.SetupStuff()) return true;
     }
+    std::fprintf(stderr, "pyrelume-host: the module never finished its setup\n");
+    module.EndStuff();
     return false;
 }
 

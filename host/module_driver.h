@@ -15,7 +15,8 @@ std::string DescribeModule(const ModuleExports& module);
 bool StoreModuleSettings(const ModuleExports& module, const std::vector<HostSetting>& settings);
 
 // Tells the module the viewport and its window, then runs the staged setup
-// until it reports ready. False when it never does.
+// until it reports ready. False, after a message and the module's teardown,
+// when it never does.
 bool StartModule(const ModuleExports& module, int width, int height, HostWindowHandle window);
 
 // A later viewport size, e.g. after the window was resized.

@@ -32,8 +32,6 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options) {
     }
     glViewport(0, 0, host.width, host.height);
     if (!StartModule(module, host.width, host.height, NativeWindowHandle(host))) {
-        std::fprintf(stderr, "pyrelume-host: the module never finished its setup\n");
-        module.EndStuff();
         CloseHostWindow(host);
         return 1;
     }
