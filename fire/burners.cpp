@@ -2,6 +2,7 @@
 // column's front stands. Every draw is taken in a fixed order, so one seed
 // gives one fire.
 #include <cstddef>
+
 #include "fire/fire_numeric.h"
 #include "fire/fire_state.h"
 #include "fire/module_random.h"
@@ -10,7 +11,7 @@ using firenum::drawRemainder;
 using firenum::truncToInt;
 
 void FireState::spawnBurner() {
-    if (burnerCount >= maxBurners) return;
+    if (!ready() || burnerCount >= maxBurners) return;
     Burner& burner = burners[burnerCount];
     burner = Burner{};
     burner.lifeTimer = static_cast<float>(30 + lcg::rand() % 60);

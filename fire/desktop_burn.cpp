@@ -1,6 +1,7 @@
 // What the burners do to the desktop map: smear, darken and mark it under
 // the fronts, and, with every style but 0, wipe the marks now and then.
 #include <cstddef>
+
 #include "fire/fire_state.h"
 #include "fire/module_random.h"
 

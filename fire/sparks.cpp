@@ -1,6 +1,7 @@
 // Sparks: hot particles born near a burner's fronts that drift, rise at
 // least a row per step, cool, and leave a plus of heat behind them.
 #include <cstddef>
+
 #include "fire/fire_numeric.h"
 #include "fire/fire_state.h"
 #include "fire/module_random.h"

@@ -4,8 +4,8 @@
 // Arithmetic follows the operand types, as a plain expression would with
 // SSE2 floats: float with float stays float, anything with a double is done
 // in double and rounded once where it lands.
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 
 #include "fire/fire_state.h"
 
@@ -66,9 +66,10 @@ inline void sampleRow(const SampleRow& row, int32_t s, const uint8_t* heatB, int
     }
 }
 
-// Four rows walked side by side: each row's positions depend on the one
-// before, so interleaving rows keeps the additions from waiting on each
-// other. Written out by hand so the positions stay in registers.
+// Four rows walked side by side: within a row each position is the one
+// before plus a step, so a single row waits on every addition; four
+// independent rows keep the adder busy. Written out by hand so that the
+// positions stay in registers.
 template <bool clamped>
 inline void sampleFourRows(const SampleRow* rows, int32_t s, const uint8_t* heatB, int32_t w,
                            const SampleBounds& bounds) {
@@ -194,6 +195,8 @@ void FireState::warpHeat() {
 
 void FireState::warpCell(int32_t a, int32_t b) {
     const int32_t s = cellSize;
+    const bool inMesh = a >= 0 && a < meshColumns - 1 && b >= 0 && b < meshRows - 1;
+    if (!ready() || !inMesh || s <= 0 || s > maxCellSize) return;
     const int32_t w = width;
     const MeshVertex& topLeft = vertexAt(mesh, a, b);
     const MeshVertex& topRight = vertexAt(mesh, a + 1, b);
