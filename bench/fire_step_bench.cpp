@@ -72,14 +72,38 @@ double fastest(const std::vector<double>& times) {
     return *std::min_element(times.begin(), times.end());
 }
 
-BENCHMARK(fireStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-BENCHMARK_TEMPLATE(stepPart, &FireState::scrollCoolingMap)->Arg(2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-BENCHMARK_TEMPLATE(stepPart, &FireState::propagateHeat)->Arg(2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-BENCHMARK_TEMPLATE(stepPart, &FireState::relaxMesh)->Arg(2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-BENCHMARK_TEMPLATE(stepPart, &FireState::warpHeat)->Arg(2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-BENCHMARK_TEMPLATE(stepPart, &FireState::composeRgba)->Arg(2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-BENCHMARK_TEMPLATE(stepPart, &FireState::removeDeadBurners)->Arg(2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-BENCHMARK(copyBaseline)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(fireStep)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK_TEMPLATE(stepPart, &FireState::scrollCoolingMap)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK_TEMPLATE(stepPart, &FireState::propagateHeat)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK_TEMPLATE(stepPart, &FireState::relaxMesh)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK_TEMPLATE(stepPart, &FireState::warpHeat)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK_TEMPLATE(stepPart, &FireState::composeRgba)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK_TEMPLATE(stepPart, &FireState::removeDeadBurners)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(copyBaseline)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
 
 // Keeps the time of every plain run by name (the fastest repetition), for
 // the summary.

@@ -42,9 +42,9 @@ void composeRow(const uint8_t* heat, const uint8_t* desktop, uint8_t* out, int32
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
     const __m128i halfColourMask = _mm_set1_epi32(0x007f7f7f);
     for (; x + 4 <= w; x += 4) {
-        const __m128i fire =
-            _mm_set_epi32(static_cast<int>(packed[heat[x + 3]]), static_cast<int>(packed[heat[x + 2]]),
-                          static_cast<int>(packed[heat[x + 1]]), static_cast<int>(packed[heat[x]]));
+        const __m128i fire = _mm_set_epi32(
+            static_cast<int>(packed[heat[x + 3]]), static_cast<int>(packed[heat[x + 2]]),
+            static_cast<int>(packed[heat[x + 1]]), static_cast<int>(packed[heat[x]]));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(desktop + 4 * x));
         __m128i addend = _mm_and_si128(d, alphaMask);
         if (withDesktopColour) {
@@ -60,7 +60,8 @@ void composeRow(const uint8_t* heat, const uint8_t* desktop, uint8_t* out, int32
         const uint8_t* d = desktop + 4 * x;
         uint8_t* o = out + 4 * x;
         for (int c = 0; c < 3; ++c) {
-            o[c] = withDesktopColour ? saturatedSum(fire[c], static_cast<uint8_t>(d[c] >> 1)) : fire[c];
+            o[c] = withDesktopColour ? saturatedSum(fire[c], static_cast<uint8_t>(d[c] >> 1))
+                                     : fire[c];
         }
         o[3] = saturatedSum(fire[3], d[3]);
     }

@@ -23,11 +23,20 @@ void FireState::scorchDesktop(int32_t column, int32_t oldRow) {
     }
     uint8_t& mark = destination[3];
     switch (burnStyle) {
-        case 0: mark = static_cast<uint8_t>(255 - lcg::rand() % 30); break;
-        case 1: mark = 255; break;
-        case 2: mark = static_cast<uint8_t>(mark + 28 + lcg::rand() % 4); break;  // wraps
-        case 3: mark = static_cast<uint8_t>(255 - mark); break;
-        default: break;  // a stored style without a meaning leaves the mark alone
+        case 0:
+            mark = static_cast<uint8_t>(255 - lcg::rand() % 30);
+            break;
+        case 1:
+            mark = 255;
+            break;
+        case 2:  // layered: wraps past 255 rather than saturating
+            mark = static_cast<uint8_t>(mark + 28 + lcg::rand() % 4);
+            break;
+        case 3:
+            mark = static_cast<uint8_t>(255 - mark);
+            break;
+        default:  // a stored style without a meaning leaves the mark alone
+            break;
     }
 }
 

@@ -49,6 +49,8 @@ public:
     void shutdown();
     bool ready() const { return heatA != nullptr; }
 
+    // dt in seconds; NaN, negative and very long frames are bounded first
+    // (fire/fire_numeric.h), so any value is safe.
     void step(double dt);
     void spawnBurner();
     void clearBurnMarks();

@@ -34,9 +34,9 @@ bool pointInside(const SampleBounds& bounds, double x, double y) {
 }
 
 struct SampleRow {
-    double x, y;          // position of the next sample
-    float stepX, stepY;   // added after each sample
-    uint8_t* out;         // first pixel of the row in heatA
+    double x, y;         // position of the next sample
+    float stepX, stepY;  // added after each sample
+    uint8_t* out;        // first pixel of the row in heatA
 };
 
 constexpr int32_t maxCellSize = 64;

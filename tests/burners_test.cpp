@@ -67,7 +67,8 @@ TEST(BurnerSpawn, TakesItsDrawsInOrderAndSmoothsSpeedsAroundTheRing) {
         for (int32_t i = 0; i < w; ++i) {
             ASSERT_EQ(b.strength[i], 225 + d[4 + 3 * i] % 30) << i;
             raw[i] = static_cast<float>(d[5 + 3 * i] % c.burnSpeed * sign) * 0.1f;
-            row = i == 0 ? static_cast<float>(h - d[6] % h) : row + static_cast<float>(d[6 + 3 * i] % 5 - 2);
+            row = i == 0 ? static_cast<float>(h - d[6] % h)
+                         : row + static_cast<float>(d[6 + 3 * i] % 5 - 2);
             ASSERT_EQ(b.frontRow[i], row) << i;
         }
         for (int32_t i = 0; i < w; ++i) {
@@ -126,11 +127,9 @@ TEST(SpawnTimer, FiresOnlyBelowZeroAndRestartsFromTheDelay) {
     };
     const Case cases[] = {
         {20, 0.5f, 0.5f, false},  // exactly 0 is not below 0
-        {20, 0.5f, 0.5001f, true},
-        {2, 0.5f, 3.0f, true},
-        {50, 2.0f, 1.0f, false},
-        {0, 0.1f, 0.2f, true},   // a stored 0 counts as 1: always 5 s
-        {-7, 0.1f, 0.2f, true},  // a negative bound acts by its size
+        {20, 0.5f, 0.5001f, true}, {2, 0.5f, 3.0f, true},
+        {50, 2.0f, 1.0f, false},   {0, 0.1f, 0.2f, true},  // a stored 0 counts as 1: always 5 s
+        {-7, 0.1f, 0.2f, true},                            // a negative bound acts by its size
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.burnDelay << " " << c.timer << " " << c.dt);
@@ -220,14 +219,17 @@ TEST(BurnerAdvance, FrontMovesHeatsAndWearsOut) {
     // The scorch's source row offset is drawn as 0 in every case, so a front
     // leaving fire row `old` marks desktop-map row H - old when that is shown.
     const Case cases[] = {
-        {0.3f, 0.8f, 1.0f, 0, false, false, false},     // to -0.5: still row 0
-        {0.3f, 1.5f, 1.0f, -1, true, true, false},      // to -1.2: spent; map row H is spare
+        {0.3f, 0.8f, 1.0f, 0, false, false, false},  // to -0.5: still row 0
+        {0.3f, 1.5f, 1.0f, -1, true, true, false},   // to -1.2: spent; map row H is spare
         {10.0f, 1.0f, 0.5f, 9, false, true, true},
-        {5.5f, -1.4f, 0.5f, 6, false, true, true},      // downward
+        {5.5f, -1.4f, 0.5f, 6, false, true, true},  // downward
         {20.2f, 0.1f, 1.0f, 20, false, false, false},
         {127.5f, -0.6f, 1.0f, 128, false, true, true},  // to row H: marks rows H - 1 to H + 1
         {128.5f, -0.6f, 1.0f, 129, false, true, true},  // H + 1 is still inside
         {129.5f, -0.6f, 1.0f, 130, true, true, false},  // H + 2 is out; map row -1 is not touched
+        // Fronts far outside any row stay defined: spent, and no row change.
+        {3e9f, 0.0f, 1.0f, 0, true, false, false},
+        {-1e30f, 0.0f, 1.0f, 0, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << " at " << c.speed << " for " << c.dt);
@@ -237,7 +239,8 @@ TEST(BurnerAdvance, FrontMovesHeatsAndWearsOut) {
         Burner& b = oneColumnBurner(*fire, column, c.row, c.speed);
         const std::vector<uint8_t> desktopBefore(fire->desktopMap,
                                                  fire->desktopMap + fire->rgbaBytes());
-        lcg::srand(seedWhereDraws(noJitter, anyDraw, anyDraw, [](int32_t d) { return d % 3 == 1; }));
+        lcg::srand(
+            seedWhereDraws(noJitter, anyDraw, anyDraw, [](int32_t d) { return d % 3 == 1; }));
         const std::vector<int32_t> d = peekDraws(2);
         fire->advanceBurners(c.dt);
         EXPECT_EQ(b.frontRow[column], c.row - c.dt * c.speed);
@@ -249,7 +252,8 @@ TEST(BurnerAdvance, FrontMovesHeatsAndWearsOut) {
         }
         EXPECT_EQ(hot, c.spent ? 0 : 3);
         if (!c.spent) {
-            for (int32_t y = c.heatedRow - 1; y <= c.heatedRow + 1; ++y) EXPECT_EQ(heatAt(*fire, column, y), 255);
+            for (int32_t y = c.heatedRow - 1; y <= c.heatedRow + 1; ++y)
+                EXPECT_EQ(heatAt(*fire, column, y), 255);
         }
         const bool desktopChanged =
             std::memcmp(desktopBefore.data(), fire->desktopMap, desktopBefore.size()) != 0;
@@ -288,10 +292,10 @@ TEST(Scorch, SmearsDarkensAndMarksByStyle) {
         uint8_t alphaAfter;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 29, 226},   {0, 17, 1, -1, 0, 255},  {1, 0, -1, 1, -1, 255},
-        {1, 90, 0, 0, -1, 255},  {2, 250, 0, 0, 0, 22},   {2, 250, 1, 1, 3, 25},
-        {2, 0, -1, 0, 2, 30},    {3, 70, 0, 0, -1, 185},  {3, 255, 0, -1, -1, 0},
-        {5, 70, 1, 0, -1, 70},   {-1, 123, 0, 1, -1, 123},
+        {0, 0, 0, 0, 29, 226},  {0, 17, 1, -1, 0, 255},   {1, 0, -1, 1, -1, 255},
+        {1, 90, 0, 0, -1, 255}, {2, 250, 0, 0, 0, 22},    {2, 250, 1, 1, 3, 25},
+        {2, 0, -1, 0, 2, 30},   {3, 70, 0, 0, -1, 185},   {3, 255, 0, -1, -1, 0},
+        {5, 70, 1, 0, -1, 70},  {-1, 123, 0, 1, -1, 123},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << c.style << " alpha " << int(c.alphaBefore)
@@ -304,9 +308,10 @@ TEST(Scorch, SmearsDarkensAndMarksByStyle) {
         oneColumnBurner(*fire, column, 10.0f, 1.0f);
         const int32_t wantA = c.a + 1, wantB = c.b + 1, wantStyle = c.styleDrawMod;
         const int32_t styleMod = c.style == 0 ? 30 : 4;
-        lcg::srand(seedWhereDraws(noJitter, anyDraw, [=](int32_t d) { return d % 3 == wantA; },
-                                  [=](int32_t d) { return d % 3 == wantB; },
-                                  [=](int32_t d) { return wantStyle < 0 || d % styleMod == wantStyle; }));
+        lcg::srand(seedWhereDraws(
+            noJitter, anyDraw, [=](int32_t d) { return d % 3 == wantA; },
+            [=](int32_t d) { return d % 3 == wantB; },
+            [=](int32_t d) { return wantStyle < 0 || d % styleMod == wantStyle; }));
         const std::vector<int32_t> d = peekDraws(6);
         uint8_t source[4];
         std::memcpy(source, desktopPixel(*fire, row - c.b, column + c.a), 4);
@@ -353,8 +358,9 @@ TEST(Scorch, ColumnsBeyondTheRowReachTheNeighbouringRows) {
         const int32_t row = fire->height - 10;
         oneColumnBurner(*fire, c.column, 10.0f, 1.0f);
         const int32_t wantA = c.a + 1;
-        lcg::srand(seedWhereDraws(noJitter, anyDraw, [=](int32_t d) { return d % 3 == wantA; },
-                                  [](int32_t d) { return d % 3 == 1; }));
+        lcg::srand(seedWhereDraws(
+            noJitter, anyDraw, [=](int32_t d) { return d % 3 == wantA; },
+            [](int32_t d) { return d % 3 == 1; }));
         uint8_t source[4];
         std::memcpy(source, desktopPixel(*fire, row + c.sourceRowShift, c.sourceColumn), 4);
         fire->advanceBurners(0.5f);

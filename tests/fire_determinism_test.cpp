@@ -46,9 +46,8 @@ TEST(FireDeterminism, FixedSeedGivesTheGoldenDigest) {
         uint64_t golden;
     };
     const Case cases[] = {
-        {0, 0, 0xe30fac4227a05096ull}, {0, 1, 0x729d5a96c0ba5546ull},
-        {0, 2, 0xa394a25f1ddc0b86ull}, {0, 3, 0xfae35f3765e2208eull},
-        {1, 2, 0x309f2f04fccca122ull},
+        {0, 0, 0xe30fac4227a05096ull}, {0, 1, 0x729d5a96c0ba5546ull}, {0, 2, 0xa394a25f1ddc0b86ull},
+        {0, 3, 0xfae35f3765e2208eull}, {1, 2, 0x309f2f04fccca122ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "fireRes " << c.fireRes << " style " << c.burnStyle);
@@ -74,9 +73,11 @@ TEST(FireDeterminism, HostileSettingsAndFrameTimesStayInside) {
     };
     for (int32_t fireRes : {0, 1, 2}) {
         for (const Hostile& h : settingsList) {
-            SCOPED_TRACE(testing::Message() << "fireRes " << fireRes << " style " << h.burnStyle
-                                            << " speed " << h.burnSpeed << " delay " << h.burnDelay);
-            auto fire = makeFire(fireSettings(fireRes, h.burnStyle, 0, h.burnSpeed, h.burnDelay), 3);
+            SCOPED_TRACE(testing::Message()
+                         << "fireRes " << fireRes << " style " << h.burnStyle << " speed "
+                         << h.burnSpeed << " delay " << h.burnDelay);
+            auto fire =
+                makeFire(fireSettings(fireRes, h.burnStyle, 0, h.burnSpeed, h.burnDelay), 3);
             firetest::fillDesktopPattern(*fire);
             fire->clearBurnMarks();
             const int32_t w = fire->width, height = fire->height;
@@ -86,7 +87,8 @@ TEST(FireDeterminism, HostileSettingsAndFrameTimesStayInside) {
             int32_t mostBurners = 0;
             for (int i = 0; i < steps; ++i) {
                 // Mostly short frames, so fronts live long enough to burn.
-                fire->step(i % 4 == 0 ? frames[(i / 4) % (sizeof frames / sizeof frames[0])] : 0.05);
+                fire->step(i % 4 == 0 ? frames[(i / 4) % (sizeof frames / sizeof frames[0])]
+                                      : 0.05);
                 ASSERT_GE(fire->burnerCount, 0);
                 ASSERT_LE(fire->burnerCount, maxBurners);
                 ASSERT_GE(fire->sparkCount, 0);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "fire/fire_numeric.h"
 #include "tests/support/fire_fixture.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST(HeatPropagation, UniformHeatPassesUnlessCooled) {
     struct Case {
         uint8_t heat, cooling, expected;
     };
-    const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {77, 0, 77}, {255, 0, 255},
+    const Case cases[] = {{0, 0, 0},     {1, 0, 1},     {77, 0, 77},  {255, 0, 255},
                           {200, 255, 0}, {255, 255, 0}, {100, 30, 70}};
     auto fire = makeFire(fireSettings(0));
     const int32_t w = fire->width, h = fire->height;
@@ -121,7 +122,8 @@ TEST(HeatPropagation, MatchesThePerCellRuleOnArbitraryContent) {
         fire->propagateHeat();
         const uint8_t* a = fire->heatARows;
         for (int32_t j = 0; j < w * h; ++j) {
-            const int32_t v = ((a[j - w] + a[j + w] + a[j - 1] + a[j + 1]) >> 2) - fire->coolingMap[j];
+            const int32_t v =
+                ((a[j - w] + a[j + w] + a[j - 1] + a[j + 1]) >> 2) - fire->coolingMap[j];
             ASSERT_EQ(fire->heatBRows[j - w], v < 0 ? 0 : v) << j;
         }
         EXPECT_EQ(0, std::memcmp(rowHMinus1.data(), fire->heatBRows + (h - 1) * w, w));
@@ -164,7 +166,8 @@ TEST(Composition, OnePixelPerBurnStyle) {
             cell(fire->heatBRows, *fire, x, y) = 200;
             fire->palette[200] = c.palette;
             // Desktop-map row H - 1 - y lies under fire row y.
-            std::memcpy(fire->desktopMap + (static_cast<size_t>(h - 1 - y) * w + x) * 4, c.desktop, 4);
+            std::memcpy(fire->desktopMap + (static_cast<size_t>(h - 1 - y) * w + x) * 4, c.desktop,
+                        4);
             fire->composeRgba();
             const uint8_t* out = fire->rgbaBuffer + (static_cast<size_t>(y) * w + x) * 4;
             for (int k = 0; k < 4; ++k) EXPECT_EQ(out[k], c.expected[k]) << "byte " << k;
@@ -188,7 +191,8 @@ TEST(Composition, MatchesThePerPixelRuleOnArbitraryContent) {
                 const uint8_t* out = fire->rgbaBuffer + (static_cast<size_t>(y) * w + x) * 4;
                 const int32_t colour[3] = {p.red, p.green, p.blue};
                 for (int k = 0; k < 3; ++k) {
-                    const int32_t expected = style == 0 ? std::min(255, colour[k] + d[k] / 2) : colour[k];
+                    const int32_t expected =
+                        style == 0 ? std::min(255, colour[k] + d[k] / 2) : colour[k];
                     ASSERT_EQ(out[k], expected) << x << "," << y << " channel " << k;
                 }
                 ASSERT_EQ(out[3], std::min(255, p.alpha + d[3])) << x << "," << y;
@@ -305,6 +309,35 @@ TEST(FireStep, OddFrameTimesAreBounded) {
         EXPECT_EQ(lifeAtSpawn, std::floor(lifeAtSpawn));
         EXPECT_GE(fire->nextBurnerTimer, 5.0f);
     }
+}
+
+TEST(FireNumbers, TruncationFrameTimesAndRemaindersAreBounded) {
+    const float nanF = std::numeric_limits<float>::quiet_NaN();
+    const float infF = std::numeric_limits<float>::infinity();
+    const struct {
+        float value;
+        int32_t expected;
+    } floats[] = {{3.99f, 3},       {-0.5f, 0},          {-1.2f, -1},        {129.9f, 129},
+                  {1e30f, 1 << 30}, {-infF, -(1 << 30)}, {nanF, -(1 << 30)}, {3e9f, 1 << 30}};
+    for (const auto& c : floats) EXPECT_EQ(firenum::truncToInt(c.value), c.expected) << c.value;
+    EXPECT_EQ(firenum::truncToInt(2147483647.0), 1 << 30);
+    EXPECT_EQ(firenum::truncToInt(-7.9), -7);
+    EXPECT_EQ(firenum::truncToInt(std::numeric_limits<double>::quiet_NaN()), -(1 << 30));
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double dt;
+        float expected;
+    } frames[] = {
+        {nan, 0.0f},     {-1.0, 0.0f},      {-inf, 0.0f},        {0.25, 0.25f},
+        {inf, 65536.0f}, {1e300, 65536.0f}, {65537.5, 65536.0f}, {1.0 / 60.0, 1.0f / 60.0f}};
+    for (const auto& c : frames) EXPECT_EQ(firenum::boundedStepSeconds(c.dt), c.expected) << c.dt;
+
+    EXPECT_EQ(firenum::drawRemainder(7, 0), 0);
+    EXPECT_EQ(firenum::drawRemainder(7, -3), 1);
+    EXPECT_EQ(firenum::drawRemainder(32767, INT32_MIN), 32767);
+    EXPECT_EQ(firenum::drawRemainder(32767, 70), 7);
 }
 
 }  // namespace

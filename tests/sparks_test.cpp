@@ -51,8 +51,8 @@ TEST(SparkDeposit, SetsThePlusAndAddsToTheCentre) {
         uint8_t around, centre;
     };
     const Case cases[] = {
-        {0, 255, 10, 5, 10},    {200, 0, 100, 250, 255}, {250, 7, 20, 255, 255},
-        {3, 9, 1, 3, 4},        {40, 40, 127, 103, 167}, {128, 1, 126, 191, 254},
+        {0, 255, 10, 5, 10}, {200, 0, 100, 250, 255}, {250, 7, 20, 255, 255},
+        {3, 9, 1, 3, 4},     {40, 40, 127, 103, 167}, {128, 1, 126, 191, 254},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.centreBefore) << " + " << c.heat);
@@ -71,7 +71,8 @@ TEST(SparkDeposit, SetsThePlusAndAddsToTheCentre) {
         EXPECT_EQ(heatCell(*fire, x, y), c.centre);
         for (const auto& n : {std::make_pair(1, 0), std::make_pair(-1, 0), std::make_pair(0, 1),
                               std::make_pair(0, -1)}) {
-            EXPECT_EQ(heatCell(*fire, x + n.first, y + n.second), c.around) << n.first << "," << n.second;
+            EXPECT_EQ(heatCell(*fire, x + n.first, y + n.second), c.around)
+                << n.first << "," << n.second;
         }
         EXPECT_EQ(heatCell(*fire, x + 1, y + 1), 0);
     }
@@ -84,9 +85,9 @@ TEST(SparkUpdate, MovesThenTestsWhereItTruncates) {
         bool alive;
     };
     const Case cases[] = {
-        {1.9f, 10.5f, 5, true},   {0.9f, 10.5f, 5, false},   {5.5f, 0.99f, 5, false},
-        {5.5f, 1.0f, 5, true},    {126.5f, 20.0f, 5, true},  {127.2f, 20.0f, 5, false},
-        {5.5f, 10.5f, 0, false},  {5.5f, 10.5f, 1, true},    {-0.5f, 10.5f, 5, false},
+        {1.9f, 10.5f, 5, true},  {0.9f, 10.5f, 5, false},  {5.5f, 0.99f, 5, false},
+        {5.5f, 1.0f, 5, true},   {126.5f, 20.0f, 5, true}, {127.2f, 20.0f, 5, false},
+        {5.5f, 10.5f, 0, false}, {5.5f, 10.5f, 1, true},   {-0.5f, 10.5f, 5, false},
         {5.5f, -0.5f, 5, false},
     };
     for (const Case& c : cases) {
@@ -118,7 +119,7 @@ TEST(SparkUpdate, VelocitiesDecayAfterTheMove) {
 
 TEST(SparkUpdate, ADeadSlotTakesTheLastSparkUnmoved) {
     auto fire = makeFire(fireSettings(0));
-    placeSpark(*fire, 0, 20.5f, 30.5f, 1);              // cools to 0 or below: dies
+    placeSpark(*fire, 0, 20.5f, 30.5f, 1);  // cools to 0 or below: dies
     placeSpark(*fire, 1, 40.5f, 50.5f, 90, 0.1f, 0.0f);
     const Spark last = placeSpark(*fire, 2, 60.5f, 70.5f, 90, 0.1f, -0.2f);
     fire->sparkCount = 3;
@@ -210,8 +211,8 @@ TEST(SparkSpawn, RefusedSpawnsTakeOnlyTheirDraws) {
         Setup setup;
         int drawsTaken;
     };
-    const Case cases[] = {{noBurner, 0}, {noTry, 1}, {full, 1}, {deadBurner, 2},
-                          {outsideBand, 7}, {aboveTheView, 7}};
+    const Case cases[] = {{noBurner, 0},   {noTry, 1},       {full, 1},
+                          {deadBurner, 2}, {outsideBand, 7}, {aboveTheView, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);
         auto fire = makeFire(fireSettings(0));
@@ -240,8 +241,9 @@ TEST(SparkSpawn, BornAndDeadInTheSameStepWithNoHeat) {
     auto fire = makeFire(fireSettings(0));
     const int32_t w = fire->width;
     wideBurner(*fire, 100.0f);
-    lcg::srand(seedWhereDraws(tries, anyDraw, [w](int32_t d) { return d % w >= 1; }, anyDraw,
-                              anyDraw, anyDraw, [](int32_t d) { return d % 256 < 4; }));
+    lcg::srand(seedWhereDraws(
+        tries, anyDraw, [w](int32_t d) { return d % w >= 1; }, anyDraw, anyDraw, anyDraw,
+        [](int32_t d) { return d % 256 < 4; }));
     fire->spawnSpark();
     ASSERT_EQ(fire->sparkCount, 1);
     EXPECT_LE(fire->sparks[0].heat, 1);
@@ -255,8 +257,9 @@ TEST(SparkSpawn, MovedOnceBeforeItsFirstDeposit) {
     auto fire = makeFire(fireSettings(0));
     const int32_t w = fire->width;
     wideBurner(*fire, 100.0f);
-    lcg::srand(seedWhereDraws(tries, anyDraw, [w](int32_t d) { return d % w >= 2 && d % w < w - 2; },
-                              anyDraw, anyDraw, anyDraw, [](int32_t d) { return d % 256 >= 40; }));
+    lcg::srand(seedWhereDraws(
+        tries, anyDraw, [w](int32_t d) { return d % w >= 2 && d % w < w - 2; }, anyDraw, anyDraw,
+        anyDraw, [](int32_t d) { return d % 256 >= 40; }));
     fire->spawnSpark();
     ASSERT_EQ(fire->sparkCount, 1);
     const Spark born = fire->sparks[0];

@@ -56,7 +56,8 @@ void plainWarpCell(const FireState& fire, int32_t a, int32_t b, std::vector<uint
     double lx = tl.x, ly = tl.y, rx = tr.x, ry = tr.y;
     const size_t rowZero = static_cast<size_t>(2 * w);
     for (int32_t t = 0; t < s; ++t) {
-        const float dpx = static_cast<float>((rx - lx) / s), dpy = static_cast<float>((ry - ly) / s);
+        const float dpx = static_cast<float>((rx - lx) / s),
+                    dpy = static_cast<float>((ry - ly) / s);
         double px = lx, py = ly;
         for (int32_t u = 0; u < s; ++u) {
             const int32_t column = static_cast<int32_t>(std::min(std::max(px, 0.0), w - 1.0));
@@ -94,15 +95,15 @@ TEST(WarpHeat, OnTheGridIsAnExactCopyOfTheCoveredBlock) {
 
 TEST(WarpCell, SamplePositionsTruncateAndHoldToTheBuffer) {
     struct Case {
-        float x, y;       // the cell's top-left corner: its first sample
-        int32_t column;   // the pixel of heatB it reads; row -1000 means last row
+        float x, y;      // the cell's top-left corner: its first sample
+        int32_t column;  // the pixel of heatB it reads; row -1000 means last row
         int32_t row;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {3.99f, 7.0f, 3, 7},      {-0.5f, 5.0f, 0, 5},    {5.0f, -0.5f, 5, 0},
-        {-0.5f, -0.5f, 0, 0},     {2.0f, -1.5f, 2, -1},   {-40.0f, -40.0f, 0, -2},
-        {nan, nan, 0, -2},        {1e9f, 1e9f, 127, -1000}, {200.0f, 3.5f, 127, 3},
+        {3.99f, 7.0f, 3, 7},  {-0.5f, 5.0f, 0, 5},      {5.0f, -0.5f, 5, 0},
+        {-0.5f, -0.5f, 0, 0}, {2.0f, -1.5f, 2, -1},     {-40.0f, -40.0f, 0, -2},
+        {nan, nan, 0, -2},    {1e9f, 1e9f, 127, -1000}, {200.0f, 3.5f, 127, 3},
         {-1e30f, 7.9f, 0, 7},
     };
     for (const Case& c : cases) {
