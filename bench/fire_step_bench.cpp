@@ -77,26 +77,32 @@ BENCHMARK(fireStep)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 BENCHMARK_TEMPLATE(stepPart, &FireState::scrollCoolingMap)
+    ->Arg(0)
     ->Arg(2)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 BENCHMARK_TEMPLATE(stepPart, &FireState::propagateHeat)
+    ->Arg(0)
     ->Arg(2)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 BENCHMARK_TEMPLATE(stepPart, &FireState::relaxMesh)
+    ->Arg(0)
     ->Arg(2)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 BENCHMARK_TEMPLATE(stepPart, &FireState::warpHeat)
+    ->Arg(0)
     ->Arg(2)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 BENCHMARK_TEMPLATE(stepPart, &FireState::composeRgba)
+    ->Arg(0)
     ->Arg(2)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 BENCHMARK_TEMPLATE(stepPart, &FireState::removeDeadBurners)
+    ->Arg(0)
     ->Arg(2)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
