@@ -8,23 +8,18 @@
 
 #include "host/module_loader.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/temporary_config.h"
 
 namespace {
 
 class ModuleLifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pyrelume-module-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        configRoot = pattern;
-        setenv("XDG_CONFIG_HOME", configRoot.c_str(), 1);
+        ASSERT_TRUE(config.ready());
         ASSERT_TRUE(context.create()) << "no OpenGL context";
         ASSERT_TRUE(module.load(PYRELUME_MODULE_PATH)) << module.error();
     }
-    void TearDown() override {
-        module.unload();
-        std::system(("rm -rf '" + configRoot + "'").c_str());
-    }
+    void TearDown() override { module.unload(); }
 
     const ModuleExports& api() const { return module.exports(); }
 
@@ -35,9 +30,9 @@ protected:
         }
     }
 
+    TemporaryConfig config;
     GlTestContext context;
     LoadedModule module;
-    std::string configRoot;
 };
 
 TEST_F(ModuleLifecycle, IdentityCallsReturnFixedValues) {

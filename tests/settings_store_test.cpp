@@ -6,12 +6,14 @@
 #include <dirent.h>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "platform/win32_api.h"
 #include "settings/module_settings.h"
+#include "tests/support/temporary_config.h"
 
 namespace {
 
@@ -19,14 +21,16 @@ const char* const keyPath = "Software\\Quillmoth\\Pyrelume";
 
 class SettingsStore : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pyrelume-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+    void SetUp() override { startAfresh(); }
+
+    // An empty store and zeroed settings, for each case of a table.
+    void startAfresh() {
+        config.reset();
+        config = std::make_unique<TemporaryConfig>();
+        ASSERT_TRUE(config->ready());
+        root = config->path();
         settings = ModuleSettings{};
     }
-    void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
 
     std::string keyFolder() const {
         return root + "/registry/HKEY_CURRENT_USER/Software/Quillmoth/Pyrelume";
@@ -43,6 +47,7 @@ protected:
     }
     void storeNumber(const char* name, int32_t value) { store(name, REG_DWORD, &value, 4); }
 
+    std::unique_ptr<TemporaryConfig> config;
     std::string root;
 };
 
@@ -91,8 +96,7 @@ TEST_F(SettingsStore, StoredValuesReadAsDocumented) {
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + std::to_string(c.stored));
-        TearDown();
-        SetUp();
+        startAfresh();
         storeNumber(c.name, c.stored);
         ReadSettings();
         expectSettings(settings, c.expected);
@@ -111,8 +115,7 @@ TEST_F(SettingsStore, DataOfAnyOtherLengthReadsAsDefault) {
                               {REG_BINARY, std::string("\x07\x00\x00\x00\x00", 5)}};
     for (const DataCase& c : cases) {
         SCOPED_TRACE(c.bytes.size());
-        TearDown();
-        SetUp();
+        startAfresh();
         store("FireRes", c.type, c.bytes.data(), static_cast<DWORD>(c.bytes.size()));
         storeNumber("Colours", 3);
         ReadSettings();

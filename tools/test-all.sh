@@ -15,9 +15,17 @@ for preset in default asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 
+expected_exports="DrawStuff EndStuff GetModuleFlags GetModuleName GetModuleType GetModuleVersion GetRegistryPath HandleInteractiveStuff SetEngineInfo SetModuleFont SetupStuff UpdateStuff"
 for preset in win32 win64; do
   echo "=== $preset cross build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
+  # The host finds the entry points by their plain names, and only those.
+  exports=$(objdump -p "build-$preset/pyrelume.qk4m" |
+    sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/^[[:space:]]*\[ *[0-9]+\]/ {print $NF}' | sort | xargs)
+  if [ "$exports" != "$expected_exports" ]; then
+    echo "build-$preset/pyrelume.qk4m exports: $exports" >&2
+    exit 1
+  fi
 done
 echo "all tests passed; Windows module: build-win32/pyrelume.qk4m"
