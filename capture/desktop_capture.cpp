@@ -35,28 +35,6 @@ void SwapToRgba(uint8_t* pixels, size_t count) {
     }
 }
 
-// Our rows are tightly packed from the first byte, whatever unpack state the
-// host left behind; the host's state is restored afterwards.
-void MakeDesktopTexture(int32_t width, int32_t height, const uint8_t* rgba) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    desktopTexture = texture;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glPopClientAttrib();
-}
-
 }  // namespace
 
 void MoveHostWindow(bool back) {
@@ -117,7 +95,7 @@ bool GrabDesktop() {
     if (copied) {
         uint8_t* pixels = static_cast<uint8_t*>(bits);
         SwapToRgba(pixels, static_cast<size_t>(width) * static_cast<size_t>(height));
-        MakeDesktopTexture(width, height, pixels);
+        desktopTexture = createRgbaTexture(width, height, pixels);
         fireScaleImage(4, width, height, pixels, fireState->width, fireState->height,
                        fireState->desktopMap);
     }

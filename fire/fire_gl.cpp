@@ -31,8 +31,12 @@ void fireScaleImage(int channels, int32_t widthIn, int32_t heightIn, const uint8
 }
 
 uint32_t fireCreateTexture(int32_t size, const uint8_t* rgba) {
-    GLuint texture = 0;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return createRgbaTexture(size, size, rgba);
+}
+
+uint32_t createRgbaTexture(int32_t width, int32_t height, const uint8_t* rgba) {
+    GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
@@ -40,7 +44,7 @@ uint32_t fireCreateTexture(int32_t size, const uint8_t* rgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     pushPackedPixelStore();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glPopClientAttrib();
     return texture;
 }

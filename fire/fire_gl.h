@@ -12,6 +12,10 @@ void fireScaleImage(int channels, int32_t widthIn, int32_t heightIn, const uint8
 // Creates the square RGBA fire texture from pixels; leaves it bound.
 uint32_t fireCreateTexture(int32_t size, const uint8_t* rgba);
 
+// A clamped, linearly filtered RGBA texture of one level from tightly packed
+// pixels, left bound; the desktop capture makes its texture the same way.
+uint32_t createRgbaTexture(int32_t width, int32_t height, const uint8_t* rgba);
+
 // Replaces the whole texture's contents in place.
 void fireUploadTexture(uint32_t texture, int32_t width, int32_t height, const uint8_t* rgba);
 

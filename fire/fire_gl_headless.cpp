@@ -19,5 +19,6 @@ void fireScaleImage(int channels, int32_t widthIn, int32_t heightIn, const uint8
 }
 
 uint32_t fireCreateTexture(int32_t, const uint8_t*) { return 1; }
+uint32_t createRgbaTexture(int32_t, int32_t, const uint8_t*) { return 1; }
 void fireUploadTexture(uint32_t, int32_t, int32_t, const uint8_t*) {}
 void fireDeleteTexture(uint32_t) {}
