@@ -72,44 +72,24 @@ double fastest(const std::vector<double>& times) {
     return *std::min_element(times.begin(), times.end());
 }
 
-BENCHMARK(fireStep)
-    ->DenseRange(0, 2)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_TEMPLATE(stepPart, &FireState::scrollCoolingMap)
-    ->Arg(0)
-    ->Arg(2)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_TEMPLATE(stepPart, &FireState::propagateHeat)
-    ->Arg(0)
-    ->Arg(2)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_TEMPLATE(stepPart, &FireState::relaxMesh)
-    ->Arg(0)
-    ->Arg(2)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_TEMPLATE(stepPart, &FireState::warpHeat)
-    ->Arg(0)
-    ->Arg(2)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_TEMPLATE(stepPart, &FireState::composeRgba)
-    ->Arg(0)
-    ->Arg(2)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_TEMPLATE(stepPart, &FireState::removeDeadBurners)
-    ->Arg(0)
-    ->Arg(2)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK(copyBaseline)
-    ->DenseRange(0, 2)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", fastest);
+// Every measurement in microseconds, with the fastest repetition kept.
+void timed(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+}
+
+// The parts of a step, at the smallest and the largest preset.
+void lowAndHigh(benchmark::internal::Benchmark* benchmark) {
+    timed(benchmark->Arg(0)->Arg(2));
+}
+
+BENCHMARK(fireStep)->DenseRange(0, 2)->Apply(timed);
+BENCHMARK_TEMPLATE(stepPart, &FireState::scrollCoolingMap)->Apply(lowAndHigh);
+BENCHMARK_TEMPLATE(stepPart, &FireState::propagateHeat)->Apply(lowAndHigh);
+BENCHMARK_TEMPLATE(stepPart, &FireState::relaxMesh)->Apply(lowAndHigh);
+BENCHMARK_TEMPLATE(stepPart, &FireState::warpHeat)->Apply(lowAndHigh);
+BENCHMARK_TEMPLATE(stepPart, &FireState::composeRgba)->Apply(lowAndHigh);
+BENCHMARK_TEMPLATE(stepPart, &FireState::removeDeadBurners)->Apply(lowAndHigh);
+BENCHMARK(copyBaseline)->DenseRange(0, 2)->Apply(timed);
 
 // Keeps the time of every plain run by name (the fastest repetition), for
 // the summary.
