@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/default_desktop.h"
+#include "tests/support/temporary_config.h"
 
 extern char** environ;
 
@@ -75,11 +76,11 @@ TEST(HostHeadless, BurnsOverTheDefaultDesktop) {
     const int width = DisplayWidth(display, DefaultScreen(display));
     const int height = DisplayHeight(display, DefaultScreen(display));
 
-    char folderTemplate[] = "/tmp/pyrelume-host-test-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    const std::string folder = folderTemplate;
-    // Settings of our own: a burner every 5 to 6 seconds, fast fronts.
-    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    // Settings of our own (a burner every 5 to 6 seconds, fast fronts) and
+    // the frames beside them, all removed afterwards.
+    const TemporaryConfig config;
+    ASSERT_TRUE(config.ready());
+    const std::string folder = config.path();
 
     ASSERT_EQ(run({PYRELUME_HOST_PATH, "--paint-desktop"}), 0);
     ASSERT_EQ(run({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--headless", "--frames",
@@ -104,7 +105,6 @@ TEST(HostHeadless, BurnsOverTheDefaultDesktop) {
     EXPECT_GT(shareAlike(last.rgb, desktop, 24), 0.6);
 
     XCloseDisplay(display);
-    run({"/bin/rm", "-rf", folder});
 }
 
 }  // namespace
