@@ -11,7 +11,9 @@ start)
   for display in $(seq 91 160); do
     [ -e "/tmp/.X${display}-lock" ] && continue
     [ -e "/tmp/.X11-unix/X${display}" ] && continue
-    Xvfb ":${display}" -screen 0 1024x768x24 -nolisten tcp >"$state/xvfb.log" 2>&1 &
+    # -noreset: tests connect and leave all the time, and a server that resets
+    # whenever its last client leaves can refuse the next one meanwhile.
+    Xvfb ":${display}" -screen 0 1024x768x24 -nolisten tcp -noreset >"$state/xvfb.log" 2>&1 &
     pid=$!
     for _ in $(seq 1 100); do
       if ! kill -0 "$pid" 2>/dev/null; then break; fi
