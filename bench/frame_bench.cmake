@@ -3,10 +3,6 @@
 #   xvfb-run -s "-screen 0 1024x768x24" build/bench/frame_bench
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
-add_executable(frame_bench ${CMAKE_CURRENT_SOURCE_DIR}/frame_bench.cpp
-  ${PROJECT_SOURCE_DIR}/module/module_state.cpp
-  ${PROJECT_SOURCE_DIR}/module/frame_exports.cpp
-  ${PROJECT_SOURCE_DIR}/capture/desktop_capture.cpp)
+add_executable(frame_bench ${CMAKE_CURRENT_SOURCE_DIR}/frame_bench.cpp)
 target_include_directories(frame_bench PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(frame_bench PRIVATE pyrelume_fire_gl pyrelume_platform PkgConfig::GLFW
-  ${PYRELUME_GL_LIBS} benchmark::benchmark)
+target_link_libraries(frame_bench PRIVATE pyrelume_module_static PkgConfig::GLFW benchmark::benchmark)

@@ -21,6 +21,7 @@ set(PYRELUME_MODULE_SOURCES
   module/identity_exports.cpp
   module/setup_exports.cpp
   module/frame_exports.cpp
+  module/dialog_export.cpp
   settings/settings_store.cpp
   capture/desktop_capture.cpp
 )

@@ -25,3 +25,4 @@ MODULE_EXPORT bool UpdateStuff(double seconds);
 MODULE_EXPORT void DrawStuff();
 MODULE_EXPORT bool HandleInteractiveStuff();
 MODULE_EXPORT void EndStuff();
+MODULE_EXPORT int32_t DisplayDialog(HWND parent, HINSTANCE instance, int32_t flags);

@@ -1,21 +1,14 @@
 # Frame pacing, the two-layer draw, the desktop capture and the host, all on
 # the shared Xvfb with a real Mesa context.
 
-# The module's frame and capture code with its module-wide variables in
-# reach, so a test can set up one scenario after another in one process.
-add_library(pyrelume_frame_for_tests STATIC
-  ${PROJECT_SOURCE_DIR}/module/module_state.cpp
-  ${PROJECT_SOURCE_DIR}/module/frame_exports.cpp
-  ${PROJECT_SOURCE_DIR}/capture/desktop_capture.cpp)
-target_include_directories(pyrelume_frame_for_tests PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(pyrelume_frame_for_tests PUBLIC pyrelume_fire_gl pyrelume_platform ${PYRELUME_GL_LIBS})
-
+# These link the module's own objects, its module-wide variables in reach,
+# so a test can set up one scenario after another in one process.
 pyrelume_test(frame_pacing_test SOURCES frame_pacing_test.cpp DISPLAY
-  LIBS pyrelume_frame_for_tests pyrelume_test_support)
+  LIBS pyrelume_module_static pyrelume_test_support)
 pyrelume_test(layer_draw_test SOURCES layer_draw_test.cpp DISPLAY
-  LIBS pyrelume_frame_for_tests pyrelume_test_support)
+  LIBS pyrelume_module_static pyrelume_test_support)
 pyrelume_test(desktop_capture_test SOURCES desktop_capture_test.cpp DISPLAY
-  LIBS pyrelume_frame_for_tests pyrelume_test_support)
+  LIBS pyrelume_module_static pyrelume_test_support)
 # The same binary with no X server to talk to: captures fail cleanly.
 add_test(NAME desktop_capture_no_display_test
   COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY $<TARGET_FILE:desktop_capture_test>

@@ -1,6 +1,6 @@
 # The module exports exactly the host's entry points, and nothing else.
 set(expected
-  DrawStuff EndStuff GetModuleFlags GetModuleName GetModuleType GetModuleVersion
+  DisplayDialog DrawStuff EndStuff GetModuleFlags GetModuleName GetModuleType GetModuleVersion
   GetRegistryPath HandleInteractiveStuff SetEngineInfo SetModuleFont SetupStuff UpdateStuff)
 execute_process(COMMAND nm -D --defined-only ${MODULE} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

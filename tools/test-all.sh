@@ -15,7 +15,7 @@ for preset in default asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 
-expected_exports="DrawStuff EndStuff GetModuleFlags GetModuleName GetModuleType GetModuleVersion GetRegistryPath HandleInteractiveStuff SetEngineInfo SetModuleFont SetupStuff UpdateStuff"
+expected_exports="DisplayDialog DrawStuff EndStuff GetModuleFlags GetModuleName GetModuleType GetModuleVersion GetRegistryPath HandleInteractiveStuff SetEngineInfo SetModuleFont SetupStuff UpdateStuff"
 for preset in win32 win64; do
   echo "=== $preset cross build"
   cmake --preset "$preset" >/dev/null
