@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,9 +93,14 @@ BENCHMARK_TEMPLATE(stepPart, &FireState::removeDeadBurners)->Apply(lowAndHigh);
 BENCHMARK(copyBaseline)->DenseRange(0, 2)->Apply(timed);
 
 // Keeps the time of every plain run by name (the fastest repetition), for
-// the summary.
-class RatioReporter : public benchmark::ConsoleReporter {
+// the summary, and hands every report on to the reporter that
+// --benchmark_format chose.
+class RatioReporter : public benchmark::BenchmarkReporter {
 public:
+    explicit RatioReporter(benchmark::BenchmarkReporter* chosen) : inner(chosen) {}
+
+    bool ReportContext(const Context& context) override { return inner->ReportContext(context); }
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const bool plain = run.run_type == Run::RT_Iteration && run.iterations > 0;
@@ -106,9 +112,21 @@ public:
             const auto known = times.find(name);
             if (known == times.end() || time < known->second) times[name] = time;
         }
-        ConsoleReporter::ReportRuns(runs);
+        inner->ReportRuns(runs);
     }
+
+    void Finalize() override { inner->Finalize(); }
+
+    // Console output has room for the summary; JSON or CSV on standard
+    // output must stay parseable, so the summary goes to standard error.
+    FILE* summaryStream() const {
+        return dynamic_cast<benchmark::ConsoleReporter*>(inner.get()) ? stdout : stderr;
+    }
+
     std::map<std::string, double> times;
+
+private:
+    std::unique_ptr<benchmark::BenchmarkReporter> inner;
 };
 
 }  // namespace
@@ -116,15 +134,16 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    RatioReporter reporter(benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nstep / copy baseline\n");
+    FILE* summary = reporter.summaryStream();
+    std::fprintf(summary, "\nstep / copy baseline\n");
     for (int preset = 0; preset < 3; ++preset) {
         const std::string suffix = "/" + std::to_string(preset);
         const auto step = reporter.times.find("fireStep" + suffix);
         const auto copy = reporter.times.find("copyBaseline" + suffix);
         if (step == reporter.times.end() || copy == reporter.times.end()) continue;
-        std::printf("  %-6s %8.1f us / %8.1f us = %.2fx\n", presetNames[preset], step->second,
+        std::fprintf(summary, "  %-6s %8.1f us / %8.1f us = %.2fx\n", presetNames[preset], step->second,
                     copy->second, step->second / copy->second);
     }
     benchmark::Shutdown();
