@@ -28,6 +28,7 @@ set(PYRELUME_MODULE_SOURCES
 
 set(PYRELUME_POSIX_PLATFORM_SOURCES
   platform/posix/registry_files.cpp
+  platform/posix/file_system.cpp
   platform/posix/time_services.cpp
   platform/posix/x11_connection.cpp
   platform/posix/window_x11.cpp

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include <GLFW/glfw3.h>
 #ifdef _WIN32
@@ -17,11 +18,45 @@ void reportGlfwError(int code, const char* text) {
     std::fprintf(stderr, "pyrelume-host: GLFW error %d: %s\n", code, text);
 }
 
+#ifndef _WIN32
+bool displayLost = false;
+
+// Xlib calls this when a connection breaks, then ends the process unless
+// the connection's exit handler returns. Ours return: the frame loop ends
+// the host with a message instead of Xlib ending it inside some library.
+int noteLostDisplay(Display*) {
+    displayLost = true;
+    return 0;
+}
+
+void keepRunning(Display*, void*) { displayLost = true; }
+#endif
+
 }  // namespace
 
 bool StartWindowSystem() {
     glfwSetErrorCallback(reportGlfwError);
-    return glfwInit() == GLFW_TRUE;
+    if (glfwInit() != GLFW_TRUE) return false;
+#ifndef _WIN32
+    XSetIOErrorHandler(noteLostDisplay);
+    XSetIOErrorExitHandler(glfwGetX11Display(), keepRunning, nullptr);
+#endif
+    return true;
+}
+
+void EndForLostDisplay() {
+    std::fprintf(stderr, "pyrelume-host: lost the connection to the X display\n");
+    std::fflush(nullptr);
+    // No teardown: every call into GL or X could touch the dead connection.
+    std::_Exit(1);
+}
+
+bool WindowSystemLost() {
+#ifdef _WIN32
+    return false;
+#else
+    return displayLost;
+#endif
 }
 
 void StopWindowSystem() { glfwTerminate(); }

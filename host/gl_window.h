@@ -15,6 +15,12 @@ struct HostWindow {
 bool StartWindowSystem();
 void StopWindowSystem();
 
+// The display went away (the X server ended or the connection broke). The
+// host must then end without another call into the window system.
+bool WindowSystemLost();
+// Says so and ends the process with status 1.
+[[noreturn]] void EndForLostDisplay();
+
 // The primary screen's size, or false without one.
 bool ScreenSize(int& width, int& height);
 

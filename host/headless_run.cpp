@@ -1,7 +1,7 @@
-#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include <GLFW/glfw3.h>
@@ -11,23 +11,22 @@
 #include "host/module_driver.h"
 #include "host/png_writer.h"
 #include "host/video_writer.h"
+#include "platform/posix/file_system.h"
 
 namespace {
 
-bool makeFolders(const std::string& path) {
-    for (size_t slash = 1; slash <= path.size(); ++slash) {
-        if (slash != path.size() && path[slash] != '/') continue;
-        const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
 // Enough digits for the last frame's number, at least four.
-std::string framePattern(const std::string& folder, int frames) {
+int frameDigits(int frames) {
     int digits = 4;
     for (int limit = 10000; frames > limit && digits < 9; limit *= 10) ++digits;
-    return folder + "/frame_%0" + std::to_string(digits) + "d.png";
+    return digits;
+}
+
+// The folder is a name, never a format: a '%' in it is just a character.
+std::string framePath(const std::string& folder, int frame, int digits) {
+    std::string number = std::to_string(frame);
+    if (static_cast<int>(number.size()) < digits) number.insert(0, digits - number.size(), '0');
+    return folder + "/frame_" + number + ".png";
 }
 
 // The back buffer as RGB rows, the top row first.
@@ -48,11 +47,25 @@ void readFrame(int width, int height, std::vector<uint8_t>& rgba, std::vector<ui
 
 }  // namespace
 
-int RunHeadless(const ModuleExports& module, const HostOptions& options) {
-    if (!makeFolders(options.outDir)) {
-        std::fprintf(stderr, "pyrelume-host: cannot make %s\n", options.outDir.c_str());
-        return 1;
+bool PrepareOutputFolder(const std::string& folder, std::string& message) {
+    if (!makeFolders(folder, 0755, false)) {
+        message = "cannot create the output folder " + folder;
+        return false;
     }
+    // A folder can exist and still refuse files (read-only, full, or its
+    // permissions): find out before the first frame, not after the setup.
+    std::string probe = folder + "/.pyrelume-probe-XXXXXX";
+    const int fd = mkstemp(&probe[0]);
+    const bool writable = fd >= 0 && write(fd, "", 1) == 1;
+    if (fd >= 0) {
+        close(fd);
+        unlink(probe.c_str());
+    }
+    if (!writable) message = "cannot write into the output folder " + folder;
+    return writable;
+}
+
+int RunHeadless(const ModuleExports& module, const HostOptions& options) {
     HostWindow host;
     if (!OpenHostWindow(options.width, options.height, host)) {
         std::fprintf(stderr, "pyrelume-host: cannot make an off-screen OpenGL context\n");
@@ -64,7 +77,7 @@ int RunHeadless(const ModuleExports& module, const HostOptions& options) {
         return 1;
     }
 
-    const std::string pattern = framePattern(options.outDir, options.frames);
+    const int digits = frameDigits(options.frames);
     std::vector<uint8_t> rgba(static_cast<size_t>(host.width) * host.height * 4u);
     std::vector<uint8_t> rgb(static_cast<size_t>(host.width) * host.height * 3u);
     int status = 0;
@@ -73,29 +86,28 @@ int RunHeadless(const ModuleExports& module, const HostOptions& options) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         RunModuleFrame(module, options.frameTime);
         readFrame(host.width, host.height, rgba, rgb);
-        char path[4096];
-        std::snprintf(path, sizeof path, pattern.c_str(), frame);
+        const std::string path = framePath(options.outDir, frame, digits);
         if (!WritePng(path, host.width, host.height, rgb.data())) {
-            std::fprintf(stderr, "pyrelume-host: cannot write %s\n", path);
+            std::fprintf(stderr, "pyrelume-host: cannot write %s\n", path.c_str());
             status = 1;
             break;
         }
         glfwSwapBuffers(host.window);
+        if (WindowSystemLost()) EndForLostDisplay();
     }
     module.EndStuff();
     CloseHostWindow(host);
     if (status != 0) return status;
 
-    std::printf("frames: %s (%d of %dx%d)\n", pattern.c_str(), options.frames, host.width,
-                host.height);
-    if (!options.videoPath.empty()) {
-        std::string message;
-        const double rate = options.frameTime > 0.0 ? 1.0 / options.frameTime : 60.0;
-        if (EncodeVideo(pattern, rate, options.videoPath, message)) {
-            std::printf("video: %s\n", options.videoPath.c_str());
-        } else {
-            std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
-        }
+    std::printf("frames: %s (%d of %dx%d)\n", framePath(options.outDir, 0, digits).c_str(),
+                options.frames, host.width, host.height);
+    if (options.videoPath.empty()) return 0;
+    std::string message;
+    if (!EncodeVideo(options.outDir, digits, 1.0 / options.frameTime, options.videoPath, message)) {
+        // The frames are written; only the video is missing.
+        std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
+        return 1;
     }
+    std::printf("video: %s\n", options.videoPath.c_str());
     return 0;
 }

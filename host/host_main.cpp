@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     HostOptions options;
     std::string message;
     if (!ParseHostOptions(argc, argv, options, message)) {
-        std::fprintf(stderr, "pyrelume-host: %s\n%s", message.c_str(), HostUsage());
+        std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
         return 2;
     }
     if (options.help) {
@@ -39,6 +39,11 @@ int main(int argc, char** argv) {
     }
     if (options.paintDesktop) {
         if (PaintDesktop(message)) return 0;
+        std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
+        return 1;
+    }
+
+    if (options.headless && !PrepareOutputFolder(options.outDir, message)) {
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
         return 1;
     }

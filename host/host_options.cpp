@@ -1,34 +1,59 @@
 #include "host/host_options.h"
 
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-bool parseInt(const char* text, int low, int high, int& value) {
-    char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || parsed < low || parsed > high) return false;
-    value = static_cast<int>(parsed);
-    return true;
-}
+constexpr int largestWindowSide = 16384;
+// Far more than anyone renders; past it the frame numbers and the disk run out.
+constexpr int mostFrames = 1000000;
 
-bool parseSeconds(const char* text, double& value) {
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// A whole decimal number in [low, high]: an optional minus sign, then digits
+// only. No spaces, no plus sign, nothing after, no wrap-around.
+bool parseWhole(const char* text, long long low, long long high, long long& value) {
+    const char* digits = text[0] == '-' ? text + 1 : text;
+    if (!isDigit(digits[0])) return false;
+    errno = 0;
     char* end = nullptr;
-    const double parsed = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(parsed) || parsed < 0.0) return false;
+    const long long parsed = std::strtoll(text, &end, 10);
+    if (errno == ERANGE || *end != '\0' || parsed < low || parsed > high) return false;
     value = parsed;
     return true;
 }
 
+bool parseInt(const char* text, int low, int high, int& value) {
+    long long parsed = 0;
+    if (!parseWhole(text, low, high, parsed)) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+// Seconds: a finite number above zero.
+bool parseSeconds(const char* text, double& value) {
+    if (!(isDigit(text[0]) || text[0] == '.')) return false;
+    char* end = nullptr;
+    const double parsed = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(parsed) || parsed <= 0.0) return false;
+    value = parsed;
+    return true;
+}
+
+// WIDTHxHEIGHT, each side a plain number from 1 to the largest window side.
 bool parseSize(const char* text, int& width, int& height) {
+    const char* cross = std::strchr(text, 'x');
+    if (!cross) return false;
+    const std::string first(text, cross);
     int w = 0;
     int h = 0;
-    char tail = 0;
-    if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2) return false;
-    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    if (first.empty() || first[0] == '-' || cross[1] == '-') return false;
+    if (!parseInt(first.c_str(), 1, largestWindowSide, w)) return false;
+    if (!parseInt(cross + 1, 1, largestWindowSide, h)) return false;
     width = w;
     height = h;
     return true;
@@ -41,8 +66,29 @@ bool parseSetting(const char* text, HostSetting& setting) {
     for (char ch : setting.name) {
         if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))) return false;
     }
-    return parseInt(equals + 1, -2147483647 - 1, 2147483647, setting.value);
+    return parseInt(equals + 1, INT32_MIN, INT32_MAX, setting.value);
 }
+
+// Walks the arguments; an option's value is the next argument, unless there
+// is none or it is itself an option: "--out --headless" lacks a folder, it
+// does not write frames into one called "--headless".
+class ArgumentReader {
+public:
+    ArgumentReader(int argc, char** argv) : count(argc), arguments(argv) {}
+
+    bool done() const { return next >= count; }
+    std::string option() { return arguments[next++]; }
+
+    const char* value() {
+        if (next >= count || std::strncmp(arguments[next], "--", 2) == 0) return nullptr;
+        return arguments[next++];
+    }
+
+private:
+    int count;
+    char** arguments;
+    int next = 1;
+};
 
 }  // namespace
 
@@ -53,7 +99,7 @@ const char* HostUsage() {
            "  --fullscreen         run full screen\n"
            "  --seconds S          end after S seconds (default: Escape or closing the window)\n"
            "  --headless           render off screen and write each frame as a PNG\n"
-           "  --frames N           headless: frames to render (default 300)\n"
+           "  --frames N           headless: frames to render, 1 to 1000000 (default 300)\n"
            "  --frame-time S       headless: seconds each frame reports (default 1/60)\n"
            "  --out DIR            headless: folder for frame_NNNN.png (default out/frames)\n"
            "  --video FILE         headless: also encode the frames with ffmpeg\n"
@@ -63,56 +109,59 @@ const char* HostUsage() {
 }
 
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& message) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const bool hasValue = i + 1 < argc;
-        const char* value = hasValue ? argv[i + 1] : "";
+    ArgumentReader reader(argc, argv);
+    while (!reader.done()) {
+        const std::string option = reader.option();
+        const char* expected = nullptr;  // what a bad value should have been
+        const char* value = nullptr;
         bool ok = true;
-        bool usedValue = true;
-        if (option == "--module") {
-            options.modulePath = value;
-            ok = hasValue && *value;
-        } else if (option == "--window") {
-            ok = parseSize(value, options.width, options.height);
-            options.fullscreen = false;
-        } else if (option == "--fullscreen") {
+        if (option == "--fullscreen") {
             options.fullscreen = true;
-            usedValue = false;
-        } else if (option == "--seconds") {
-            ok = parseSeconds(value, options.seconds);
         } else if (option == "--headless") {
             options.headless = true;
-            usedValue = false;
-        } else if (option == "--frames") {
-            ok = parseInt(value, 1, 1000000, options.frames);
-        } else if (option == "--frame-time") {
-            ok = parseSeconds(value, options.frameTime);
-        } else if (option == "--out") {
-            options.outDir = value;
-            ok = hasValue && *value;
-        } else if (option == "--video") {
-            options.videoPath = value;
-            ok = hasValue && *value;
-        } else if (option == "--setting") {
-            HostSetting setting;
-            ok = parseSetting(value, setting);
-            if (ok) options.settings.push_back(setting);
         } else if (option == "--paint-desktop") {
             options.paintDesktop = true;
-            usedValue = false;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
-            usedValue = false;
+        } else if (option == "--module" || option == "--out" || option == "--video") {
+            expected = "a path";
+            value = reader.value();
+            ok = value && *value;
+            if (ok) {
+                std::string& target = option == "--module" ? options.modulePath
+                                      : option == "--out"  ? options.outDir
+                                                           : options.videoPath;
+                target = value;
+            }
+        } else if (option == "--window") {
+            expected = "a size WIDTHxHEIGHT, each from 1 to 16384";
+            value = reader.value();
+            ok = value && parseSize(value, options.width, options.height);
+            options.fullscreen = false;
+        } else if (option == "--seconds" || option == "--frame-time") {
+            expected = "a number of seconds above 0";
+            value = reader.value();
+            ok = value && parseSeconds(value, option == "--seconds" ? options.seconds
+                                                                    : options.frameTime);
+        } else if (option == "--frames") {
+            expected = "a whole number from 1 to 1000000";
+            value = reader.value();
+            ok = value && parseInt(value, 1, mostFrames, options.frames);
+        } else if (option == "--setting") {
+            expected = "NAME=VALUE, a name of letters and a 32-bit whole number";
+            value = reader.value();
+            HostSetting setting;
+            ok = value && parseSetting(value, setting);
+            if (ok) options.settings.push_back(setting);
         } else {
-            message = "unknown option " + option;
+            message = "unknown option " + option + " (see --help)";
             return false;
         }
-        if (usedValue && !hasValue) ok = false;
         if (!ok) {
-            message = "bad or missing value for " + option;
+            message = option + (value ? " takes " : " needs ") + expected +
+                      (value ? std::string(", not '") + value + "'" : std::string());
             return false;
         }
-        if (usedValue) ++i;
     }
     return true;
 }

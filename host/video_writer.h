@@ -1,8 +1,8 @@
-// Encodes numbered PNG frames into one video with ffmpeg, when installed.
+// Encodes the numbered PNG frames of one folder into a video with ffmpeg.
 #pragma once
 #include <string>
 
-// pattern: a printf-style frame path such as "out/frames/frame_%04d.png".
+// folder holds frame_0000.png onwards, numbered with `digits` digits.
 // False, with a message, when ffmpeg is missing or fails.
-bool EncodeVideo(const std::string& pattern, double framesPerSecond, const std::string& videoPath,
-                 std::string& message);
+bool EncodeVideo(const std::string& folder, int digits, double framesPerSecond,
+                 const std::string& videoPath, std::string& message);

@@ -42,6 +42,7 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options) {
     double last = start;
     while (!glfwWindowShouldClose(host.window)) {
         glfwPollEvents();
+        if (WindowSystemLost()) EndForLostDisplay();
         const double now = glfwGetTime();
         if (options.seconds > 0.0 && now - start >= options.seconds) break;
         int width = 0;
@@ -57,6 +58,7 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options) {
         RunModuleFrame(module, now - last);
         last = now;
         glfwSwapBuffers(host.window);
+        if (WindowSystemLost()) EndForLostDisplay();
     }
     module.EndStuff();
     CloseHostWindow(host);

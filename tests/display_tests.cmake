@@ -16,14 +16,15 @@ add_test(NAME desktop_capture_no_display_test
 set_tests_properties(desktop_capture_no_display_test PROPERTIES ENVIRONMENT "${SANITIZER_ENV}")
 
 if(TARGET pyrelume-host)
-  find_package(PNG REQUIRED)
   pyrelume_test(host_headless_test SOURCES host_headless_test.cpp
-    ${PROJECT_SOURCE_DIR}/host/default_desktop.cpp DISPLAY LIBS PNG::PNG X11::X11)
-  target_compile_definitions(host_headless_test PRIVATE
-    PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>")
-  add_dependencies(host_headless_test pyrelume pyrelume-host)
-
+    ${PROJECT_SOURCE_DIR}/host/default_desktop.cpp DISPLAY LIBS pyrelume_test_support X11::X11)
   set_tests_properties(host_headless_test PROPERTIES RESOURCE_LOCK root_window)
+  # The host's command line: bad input, odd folder names, video, a lost display.
+  pyrelume_test(host_cli_test SOURCES host_cli_test.cpp DISPLAY LIBS pyrelume_test_support)
+  foreach(test host_headless_test host_cli_test)
+    target_compile_definitions(${test} PRIVATE PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>")
+    add_dependencies(${test} pyrelume pyrelume-host)
+  endforeach()
 endif()
 
 # Tests that paint the root window or read it take turns.

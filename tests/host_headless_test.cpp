@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would clash with its names.
 #include <X11/Xlib.h>
-#include <png.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,41 +12,13 @@
 #include <vector>
 
 #include "host/default_desktop.h"
+#include "tests/support/host_process.h"
+#include "tests/support/png_picture.h"
 #include "tests/support/temporary_config.h"
-
-extern char** environ;
 
 namespace {
 
 constexpr int kFrames = 240;
-
-int run(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(&argument[0]);
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-bool readPng(const std::string& path, Picture& picture) {
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
-}
 
 std::string framePath(const std::string& folder, int frame) {
     char name[32];
@@ -82,10 +51,12 @@ TEST(HostHeadless, BurnsOverTheDefaultDesktop) {
     ASSERT_TRUE(config.ready());
     const std::string folder = config.path();
 
-    ASSERT_EQ(run({PYRELUME_HOST_PATH, "--paint-desktop"}), 0);
-    ASSERT_EQ(run({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--headless", "--frames",
-                   std::to_string(kFrames), "--frame-time", "0.02", "--out", folder + "/frames",
-                   "--setting", "BurnDelay=2", "--setting", "BurnSpeed=70"}),
+    ASSERT_EQ(runProcess({PYRELUME_HOST_PATH, "--paint-desktop"}).status, 0);
+    ASSERT_EQ(runProcess({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--headless",
+                          "--frames", std::to_string(kFrames), "--frame-time", "0.02", "--out",
+                          folder + "/frames", "--setting", "BurnDelay=2", "--setting",
+                          "BurnSpeed=70"})
+                  .status,
               0);
 
     Picture first;

@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/win32_api.h"
@@ -118,6 +121,24 @@ TEST_F(SettingsStore, DataOfAnyOtherLengthReadsAsDefault) {
         startAfresh();
         store("FireRes", c.type, c.bytes.data(), static_cast<DWORD>(c.bytes.size()));
         storeNumber("Colours", 3);
+        ReadSettings();
+        EXPECT_EQ(settings.fireRes, 1);
+        EXPECT_EQ(settings.colours, 3);
+    }
+}
+
+TEST_F(SettingsStore, ValuesThatAreNotFilesReadAsDefaultWithoutBlocking) {
+    // A FIFO would block a reader until a writer came: setup would hang.
+    const std::vector<std::pair<const char*, std::function<int(const std::string&)>>> kinds = {
+        {"fifo", [](const std::string& path) { return mkfifo(path.c_str(), 0600); }},
+        {"folder", [](const std::string& path) { return mkdir(path.c_str(), 0700); }},
+        {"device", [](const std::string& path) { return symlink("/dev/zero", path.c_str()); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.first);
+        startAfresh();
+        storeNumber("Colours", 3);
+        ASSERT_EQ(kind.second(keyFolder() + "/FireRes.value"), 0);
         ReadSettings();
         EXPECT_EQ(settings.fireRes, 1);
         EXPECT_EQ(settings.colours, 3);

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/file_system.h"
 #include "platform/posix/win32_stand_in.h"
 
 struct HKEY__ {
@@ -69,21 +70,6 @@ bool folderForKey(HKEY parent, const char* subKey, std::string& folder) {
     return true;
 }
 
-bool isFolder(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool makeFolders(const std::string& folder) {
-    for (size_t slash = 1; slash != std::string::npos;) {
-        slash = folder.find('/', slash + 1);
-        const std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (!isFolder(part)) return false;
-    }
-    return true;
-}
-
 LONG newHandle(const std::string& folder, bool writable, PHKEY result) {
     HKEY key = new (std::nothrow) HKEY__{folder, writable};
     if (!key) return ERROR_OUTOFMEMORY;
@@ -111,6 +97,19 @@ bool writeAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+// Reads until `size` bytes or the end of the file.
+size_t readUpTo(int fd, void* data, size_t size) {
+    char* bytes = static_cast<char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = read(fd, bytes + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
 void storeLittleEndian(DWORD value, unsigned char (&bytes)[4]) {
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
 }
@@ -131,7 +130,7 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access
     std::string folder;
     if (!folderForKey(key, subKey, folder)) return ERROR_INVALID_PARAMETER;
     const bool existed = isFolder(folder);
-    if (!existed && !makeFolders(folder)) return ERROR_ACCESS_DENIED;
+    if (!existed && !makeFolders(folder, 0700, true)) return ERROR_ACCESS_DENIED;
     if (disposition) *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
     return newHandle(folder, (access & KEY_SET_VALUE) != 0, result);
 }
@@ -140,26 +139,36 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE 
                       LPDWORD dataSize) {
     std::string path;
     if (!valuePath(key, valueName, path)) return ERROR_FILE_NOT_FOUND;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return ERROR_FILE_NOT_FOUND;
-    unsigned char header[4];
-    unsigned char buffer[4096];
-    size_t stored = std::fread(header, 1, sizeof header, file);
-    if (stored != sizeof header) {
-        std::fclose(file);
+    // Only a regular file is a value. A FIFO or a device in its place is
+    // never opened for reading: it could block setup for good.
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return ERROR_FILE_NOT_FOUND;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return ERROR_FILE_NOT_FOUND;
+    // Swapped for something else since the look: check what was opened.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
         return ERROR_FILE_NOT_FOUND;
     }
-    stored = std::fread(buffer, 1, sizeof buffer, file);
-    const bool longer = std::fgetc(file) != EOF;
-    std::fclose(file);
-    if (longer) stored = sizeof buffer + 1;  // more than any caller here asks for
+    unsigned char header[4];
+    unsigned char buffer[4096];
+    const size_t stored = readUpTo(fd, header, sizeof header);
+    if (stored != sizeof header) {
+        close(fd);
+        return ERROR_FILE_NOT_FOUND;
+    }
+    size_t dataBytes = readUpTo(fd, buffer, sizeof buffer);
+    unsigned char extra;
+    const bool longer = readUpTo(fd, &extra, 1) == 1;
+    close(fd);
+    if (longer) dataBytes = sizeof buffer + 1;  // more than any caller here asks for
     if (type) *type = header[0] | header[1] << 8 | header[2] << 16 | static_cast<DWORD>(header[3]) << 24;
     if (!dataSize) return data ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
     const DWORD capacity = *dataSize;
-    *dataSize = static_cast<DWORD>(stored);
+    *dataSize = static_cast<DWORD>(dataBytes);
     if (!data) return ERROR_SUCCESS;
-    if (stored > capacity) return ERROR_MORE_DATA;
-    std::memcpy(data, buffer, stored);
+    if (dataBytes > capacity) return ERROR_MORE_DATA;
+    std::memcpy(data, buffer, dataBytes);
     return ERROR_SUCCESS;
 }
 
@@ -181,6 +190,9 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
         unlink(temporary.c_str());
         return ERROR_WRITE_FAULT;
     }
+    // The rename lives in the folder: until the folder is flushed a power
+    // loss can bring back the old value after we said it was written.
+    if (!syncFolder(key->folder)) return ERROR_WRITE_FAULT;
     return ERROR_SUCCESS;
 }
 

@@ -5,8 +5,9 @@ namespace {
 // Closes the connection when the library is unloaded or the process ends.
 struct Connection {
     Display* display = nullptr;
+    bool lost = false;
     ~Connection() {
-        if (display) XCloseDisplay(display);
+        if (display && !lost) XCloseDisplay(display);
     }
 };
 
@@ -23,10 +24,19 @@ int trapErrors(Display* display, XErrorEvent* event) {
     return previousHandler ? previousHandler(display, event) : 0;
 }
 
+// A broken connection must not end the process from inside a module call:
+// Xlib exits unless this returns. Every later call finds no display and
+// fails like any other platform call without a screen.
+void keepRunning(Display*, void*) { connection.lost = true; }
+
 }  // namespace
 
 Display* platformDisplay() {
-    if (!connection.display) connection.display = XOpenDisplay(nullptr);
+    if (connection.lost) return nullptr;
+    if (!connection.display) {
+        connection.display = XOpenDisplay(nullptr);
+        if (connection.display) XSetIOErrorExitHandler(connection.display, keepRunning, nullptr);
+    }
     return connection.display;
 }
 
@@ -39,7 +49,7 @@ void beginXErrorTrap() {
 
 bool endXErrorTrap() {
     if (!trapActive) return false;
-    if (connection.display) XSync(connection.display, False);
+    if (connection.display && !connection.lost) XSync(connection.display, False);
     XSetErrorHandler(previousHandler);
     previousHandler = nullptr;
     trapActive = false;
