@@ -21,6 +21,13 @@ if(TARGET pyrelume-host)
   set_tests_properties(host_headless_test PROPERTIES RESOURCE_LOCK root_window)
   # The host's command line: bad input, odd folder names, video, a lost display.
   pyrelume_test(host_cli_test SOURCES host_cli_test.cpp DISPLAY LIBS pyrelume_test_support)
+  # The fresh-machine check, on this build and an installer that forgets
+  # two packages the host's window header needs (once: nothing here is
+  # for the sanitizers).
+  if(NOT PYRELUME_SANITIZE)
+    add_test(NAME fresh_machine_check_test
+      COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fresh_machine_check_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  endif()
   foreach(test host_headless_test host_cli_test)
     target_compile_definitions(${test} PRIVATE PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>")
     add_dependencies(${test} pyrelume pyrelume-host)

@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
 # Installs, with apt, whatever the build, the tests and the demo need and
 # this machine lacks. Safe to run again: it installs only what is missing.
+#   install-deps.sh          install what is missing
+#   install-deps.sh --list   print the packages, one a line, and install nothing
 set -euo pipefail
 
 packages=(
+  # compilers and build tools
   build-essential cmake ninja-build pkg-config binutils
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64
+  # OpenGL, X11 and the host's window library (its native header reads
+  # the RandR and Render extension headers)
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-  libx11-dev libxext-dev libglfw3-dev libpng-dev
+  libx11-dev libxext-dev libxrandr-dev libxrender-dev libglfw3-dev
+  # pictures
+  libpng-dev
+  # tests and benchmarks
   libgtest-dev libbenchmark-dev
   xvfb x11-utils xauth
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64
+  # the demo's video
+  ffmpeg
 )
+
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, then builds and runs the test suite
 # twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer),
-# and cross-compiles the module for 32- and 64-bit Windows. ctest starts and
-# stops its own Xvfb for the tests that need a display.
+# cross-compiles the module for 32- and 64-bit Windows, and checks that the
+# installer alone brings everything the builds used. ctest starts and stops
+# its own Xvfb for the tests that need a display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -28,4 +29,8 @@ for preset in win32 win64; do
     exit 1
   fi
 done
+# Everything these builds read and load must come from the installer, so a
+# fresh machine gets as far as this one did.
+echo "=== fresh-machine check"
+tools/check-fresh-machine.sh tools/install-deps.sh build build-asan build-win32 build-win64
 echo "all tests passed; Windows module: build-win32/pyrelume.qk4m"
