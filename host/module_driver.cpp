@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "module/font_cells.h"
 #include "platform/win32_api.h"
 
 namespace {
@@ -10,9 +11,6 @@ namespace {
 // The module takes at most a handful of stages; one that never reports
 // ready is broken, not slow.
 constexpr int maxSetupCalls = 64;
-
-// A font description: 96 glyph cells of 32 pixels for the codes 32 to 127.
-constexpr int fontValueCount = 96;
 
 void announceEngine(const ModuleExports& module, int width, int height, HostWindowHandle window) {
     // The values besides the viewport and the window are ours to choose;

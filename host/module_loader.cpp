@@ -51,19 +51,9 @@ bool LoadedModule::load(const std::string& path) {
     unload();
     handle = openLibrary(path, message);
     if (!handle) return false;
-    const bool complete =
-        resolve(handle, "GetModuleName", table.GetModuleName, message) &&
-        resolve(handle, "GetRegistryPath", table.GetRegistryPath, message) &&
-        resolve(handle, "GetModuleVersion", table.GetModuleVersion, message) &&
-        resolve(handle, "GetModuleType", table.GetModuleType, message) &&
-        resolve(handle, "GetModuleFlags", table.GetModuleFlags, message) &&
-        resolve(handle, "SetEngineInfo", table.SetEngineInfo, message) &&
-        resolve(handle, "SetModuleFont", table.SetModuleFont, message) &&
-        resolve(handle, "SetupStuff", table.SetupStuff, message) &&
-        resolve(handle, "UpdateStuff", table.UpdateStuff, message) &&
-        resolve(handle, "DrawStuff", table.DrawStuff, message) &&
-        resolve(handle, "HandleInteractiveStuff", table.HandleInteractiveStuff, message) &&
-        resolve(handle, "EndStuff", table.EndStuff, message);
+#define PYRELUME_RESOLVE_EXPORT(name) &&resolve(handle, #name, table.name, message)
+    const bool complete = true PYRELUME_EXPORT_NAMES(PYRELUME_RESOLVE_EXPORT);
+#undef PYRELUME_RESOLVE_EXPORT
     if (!complete) unload();
     return complete;
 }

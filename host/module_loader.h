@@ -1,33 +1,21 @@
 // Loads a display module and resolves its exports by their plain names.
 #pragma once
-#include <cstdint>
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-typedef HWND HostWindowHandle;
-#else
-typedef struct HWND__* HostWindowHandle;
-#endif
+#include "module/export_names.h"
+#include "module/module_api.h"
 
+typedef HWND HostWindowHandle;
+
+// One entry point per listed name, typed as the module declares it.
 struct ModuleExports {
-    void (*GetModuleName)(char*);
-    void (*GetRegistryPath)(char*);
-    float (*GetModuleVersion)();
-    int32_t (*GetModuleType)();
-    int32_t (*GetModuleFlags)();
-    void (*SetEngineInfo)(uint8_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                          HostWindowHandle, int32_t);
-    void (*SetModuleFont)(const int32_t*);
-    bool (*SetupStuff)();
-    bool (*UpdateStuff)(double);
-    void (*DrawStuff)();
-    bool (*HandleInteractiveStuff)();
-    void (*EndStuff)();
+#define PYRELUME_EXPORT_SLOT(name) decltype(&::name) name;
+    PYRELUME_EXPORT_NAMES(PYRELUME_EXPORT_SLOT)
+#undef PYRELUME_EXPORT_SLOT
 };
 
 class LoadedModule {
-public:
+   public:
     LoadedModule() = default;
     ~LoadedModule() { unload(); }
     LoadedModule(const LoadedModule&) = delete;
@@ -39,7 +27,7 @@ public:
     const ModuleExports& exports() const { return table; }
     const std::string& error() const { return message; }
 
-private:
+   private:
     void* handle = nullptr;
     ModuleExports table = {};
     std::string message;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "module/font_cells.h"
 #include "platform/win32_api.h"
 
 class FireState;
@@ -19,7 +20,6 @@ struct EngineInfo {
     int32_t value9;
 };
 
-constexpr int fontValueCount = 96;
 constexpr double defaultStepInterval = 1.0 / 60.0;
 
 extern char moduleName[80];

@@ -1,7 +1,6 @@
-# The module exports exactly the host's entry points, and nothing else.
-set(expected
-  DisplayDialog DrawStuff EndStuff GetModuleFlags GetModuleName GetModuleType GetModuleVersion
-  GetRegistryPath HandleInteractiveStuff SetEngineInfo SetModuleFont SetupStuff UpdateStuff)
+# The module exports exactly the listed entry points, and nothing else.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/module_exports.cmake)
+pyrelume_export_names(expected)
 execute_process(COMMAND nm -D --defined-only ${MODULE} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "nm failed on ${MODULE}")

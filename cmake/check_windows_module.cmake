@@ -1,0 +1,74 @@
+# Checks a built Windows module as the host and users will get it: the
+# expected machine, exactly the listed exports under their plain names, no
+# imports beyond Windows' own libraries, and no debug information.
+#   cmake -DMODULE=<file> -DOBJDUMP=<objdump> -DFORMAT=<pei-i386|pei-x86-64> -P check_windows_module.cmake
+cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/module_exports.cmake)
+
+# What the module may load: Windows' own libraries, each for a reason.
+set(allowed_imports
+  KERNEL32.dll   # memory, Sleep, the C runtime's needs
+  msvcrt.dll     # the C runtime every Windows install carries
+  USER32.dll     # windows, dialogs and device contexts
+  GDI32.dll      # the desktop capture
+  ADVAPI32.dll   # the registry
+  WINMM.dll      # timeGetTime
+  SHELL32.dll    # the dialog's help and web links
+  OPENGL32.dll
+  GLU32.dll)
+
+set(failures)
+execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} cannot read ${MODULE}")
+endif()
+
+if(NOT headers MATCHES "file format ${FORMAT}\n")
+  string(REGEX MATCH "file format [^\n]*" found "${headers}")
+  list(APPEND failures "expected file format ${FORMAT}, found ${found}")
+endif()
+
+# Every exported address has a name, and the names are the listed ones.
+pyrelume_export_names(expected)
+string(REGEX MATCH "\n\\[Ordinal/Name Pointer\\] Table\n[^\n]*(\n[^\n]+)*" table "${headers}")
+string(REGEX MATCHALL "\n\t\\[ *[0-9]+\\] [^\n]+" entries "${table}")
+set(exports)
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "^\n\t\\[ *[0-9]+\\] " "" name "${entry}")
+  list(APPEND exports "${name}")
+endforeach()
+string(REGEX MATCHALL " [0-9a-f]+ Export RVA" addresses "${headers}")
+list(LENGTH addresses address_count)
+list(LENGTH exports name_count)
+list(SORT exports)
+list(SORT expected)
+if(NOT exports STREQUAL expected)
+  list(APPEND failures "exports differ\n  expected: ${expected}\n  found:    ${exports}")
+endif()
+if(NOT address_count EQUAL name_count)
+  list(APPEND failures "${address_count} exported addresses for ${name_count} names")
+endif()
+
+string(TOUPPER "${allowed_imports}" allowed)
+string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${headers}")
+foreach(line IN LISTS lines)
+  string(REPLACE "DLL Name: " "" library "${line}")
+  string(TOUPPER "${library}" key)
+  if(NOT key IN_LIST allowed)
+    list(APPEND failures "imports ${library}, which is not one of Windows' own libraries")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${OBJDUMP} -h ${MODULE} OUTPUT_VARIABLE sections)
+string(REGEX MATCHALL " \\.debug[a-z_]*" debug "${sections}")
+if(debug)
+  list(REMOVE_DUPLICATES debug)
+  list(APPEND failures "debug sections remain:${debug}")
+endif()
+
+if(failures)
+  list(JOIN failures "\n" report)
+  message(FATAL_ERROR "${MODULE}:\n${report}")
+endif()
+list(JOIN lines ", " imports)
+message(STATUS "${MODULE}: ${FORMAT}, exports ${exports}; ${imports}")

@@ -1,0 +1,24 @@
+// The module's resources: their ids, and the bitmaps' files, sizes and formats.
+#pragma once
+
+#include "module/font_cells.h"
+
+struct BitmapResource {
+    int id;
+    const char* file;  // as the generator names it beside the resource script
+    int width;
+    int height;
+    int bitsPerPixel;  // 8 with a 256-colour palette, or 24
+};
+
+constexpr int glyphCellSize = 32;
+
+// A title picture and a strip of glyph cells for the codes the host's font
+// covers; the module's code never loads either.
+constexpr BitmapResource titleBitmap{102, "title.bmp", 256, 128, 8};
+constexpr BitmapResource glyphStripBitmap{103, "glyphs.bmp", fontValueCount* glyphCellSize,
+                                          glyphCellSize, 8};
+// The settings dialog's banner picture.
+constexpr BitmapResource bannerBitmap{107, "banner.bmp", 270, 300, 24};
+
+constexpr BitmapResource bitmapResources[] = {titleBitmap, glyphStripBitmap, bannerBitmap};
