@@ -23,6 +23,7 @@ set(PYRELUME_MODULE_SOURCES
   module/frame_exports.cpp
   module/dialog_export.cpp
   settings/settings_store.cpp
+  settings/dialog_template.cpp
   capture/desktop_capture.cpp
 )
 

@@ -8,6 +8,7 @@
 #endif
 #include <windows.h>
 #include <mmsystem.h>
+#include <shellapi.h>
 #else
 #include "platform/posix/win32_stand_in.h"
 #endif

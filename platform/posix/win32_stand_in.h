@@ -19,6 +19,12 @@ typedef DWORD REGSAM;
 typedef LONG LSTATUS;
 typedef void* HANDLE;
 typedef void* LPSECURITY_ATTRIBUTES;
+typedef intptr_t INT_PTR;
+typedef intptr_t LONG_PTR;
+typedef uintptr_t UINT_PTR;
+typedef UINT_PTR WPARAM;
+typedef LONG_PTR LPARAM;
+typedef LONG_PTR LRESULT;
 
 // Handles are opaque pointers. A window handle carries an X window id; a
 // device context and a GDI object point at records owned by the platform.
@@ -119,6 +125,88 @@ BOOL StretchBlt(HDC destination, int xDest, int yDest, int widthDest, int height
                 int xSource, int ySource, int widthSource, int heightSource, DWORD rop);
 BOOL DeleteObject(HGDIOBJ object);
 BOOL DeleteDC(HDC dc);
+
+// Window and control styles, as dialog templates carry them.
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_BORDER = 0x00800000;
+constexpr DWORD WS_VSCROLL = 0x00200000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_GROUP = 0x00020000;
+constexpr DWORD WS_TABSTOP = 0x00010000;
+constexpr DWORD DS_SETFONT = 0x0040;
+constexpr DWORD DS_MODALFRAME = 0x0080;
+constexpr DWORD DS_SETFOREGROUND = 0x0200;
+constexpr DWORD DS_CENTER = 0x0800;
+constexpr DWORD BS_PUSHBUTTON = 0x0;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
+constexpr DWORD BS_AUTOCHECKBOX = 0x3;
+constexpr DWORD BS_TYPEMASK = 0xF;
+constexpr DWORD SBS_HORZ = 0x0;
+constexpr DWORD SS_LEFT = 0x0;
+constexpr DWORD SS_BITMAP = 0xE;
+constexpr DWORD SS_TYPEMASK = 0x1F;
+constexpr DWORD SS_NOTIFY = 0x0100;
+constexpr DWORD SS_SUNKEN = 0x1000;
+constexpr DWORD CBS_DROPDOWNLIST = 0x3;
+
+// Dialogs, controls and the shell.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_INITDIALOG = 0x0110;
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_HSCROLL = 0x0114;
+constexpr UINT CB_ADDSTRING = 0x0143;
+constexpr UINT CB_GETCURSEL = 0x0147;
+constexpr UINT CB_SETCURSEL = 0x014E;
+constexpr int CB_ERR = -1;
+constexpr WORD BN_CLICKED = 0;
+constexpr WORD STN_CLICKED = 0;
+constexpr WORD CBN_SELCHANGE = 1;
+constexpr int SB_CTL = 2;
+constexpr int SB_LINELEFT = 0;
+constexpr int SB_LINERIGHT = 1;
+constexpr int SB_PAGELEFT = 2;
+constexpr int SB_PAGERIGHT = 3;
+constexpr int SB_THUMBPOSITION = 4;
+constexpr int SB_THUMBTRACK = 5;
+constexpr int SB_LEFT = 6;
+constexpr int SB_RIGHT = 7;
+constexpr int SB_ENDSCROLL = 8;
+constexpr UINT BST_UNCHECKED = 0;
+constexpr UINT BST_CHECKED = 1;
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
+inline WORD LOWORD(UINT_PTR value) { return static_cast<WORD>(value & 0xFFFF); }
+inline WORD HIWORD(UINT_PTR value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
+inline WPARAM MAKEWPARAM(WORD low, WORD high) {
+    return static_cast<WPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+}
+// A resource named by number travels as a pointer whose value is the number.
+inline LPSTR MAKEINTRESOURCEA(WORD id) {
+    return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(id));
+}
+
+// Ends with the result EndDialog was given, or -1 when the dialog could not
+// be made (no such template, no display).
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
+                        LPARAM initParam);
+BOOL EndDialog(HWND dialog, INT_PTR result);
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND control);
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL SetScrollRange(HWND control, int bar, int minimum, int maximum, BOOL redraw);
+int SetScrollPos(HWND control, int bar, int position, BOOL redraw);
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+// Opens a file or address with the desktop's handler; above 32 on success.
+HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters,
+                        LPCSTR directory, int showCommand);
 
 // Time.
 void Sleep(DWORD milliseconds);
