@@ -7,6 +7,7 @@ add_executable(make_resources
   ${PYRELUME_ROOT}/resources/picture.cpp
   ${PYRELUME_ROOT}/resources/font_raster.cpp
   ${PYRELUME_ROOT}/resources/pictures.cpp
-  ${PYRELUME_ROOT}/resources/resource_script.cpp)
+  ${PYRELUME_ROOT}/resources/resource_script.cpp
+  ${PYRELUME_ROOT}/settings/dialog_template.cpp)
 target_include_directories(make_resources PRIVATE ${PYRELUME_ROOT})
 target_link_libraries(make_resources PRIVATE Freetype::Freetype)

@@ -1,7 +1,9 @@
-// The module's resources: their ids, and the bitmaps' files, sizes and formats.
+// The module's bitmaps: ids, files, sizes and formats. The dialog template
+// has its own table in settings/dialog_template.h.
 #pragma once
 
 #include "module/font_cells.h"
+#include "settings/dialog_template.h"
 
 struct BitmapResource {
     int id;
@@ -12,13 +14,13 @@ struct BitmapResource {
 };
 
 constexpr int glyphCellSize = 32;
+constexpr int glyphStripWidth = fontValueCount * glyphCellSize;
 
 // A title picture and a strip of glyph cells for the codes the host's font
 // covers; the module's code never loads either.
 constexpr BitmapResource titleBitmap{102, "title.bmp", 256, 128, 8};
-constexpr BitmapResource glyphStripBitmap{103, "glyphs.bmp", fontValueCount* glyphCellSize,
-                                          glyphCellSize, 8};
+constexpr BitmapResource glyphStripBitmap{103, "glyphs.bmp", glyphStripWidth, glyphCellSize, 8};
 // The settings dialog's banner picture.
-constexpr BitmapResource bannerBitmap{107, "banner.bmp", 270, 300, 24};
+constexpr BitmapResource bannerBitmap{bannerBitmapId, "banner.bmp", 270, 300, 24};
 
 constexpr BitmapResource bitmapResources[] = {titleBitmap, glyphStripBitmap, bannerBitmap};

@@ -13,8 +13,8 @@ packages=(
   # the RandR and Render extension headers)
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libx11-dev libxext-dev libxrandr-dev libxrender-dev libglfw3-dev
-  # pictures
-  libpng-dev
+  # pictures; the resource generator draws letters from a packaged font
+  libpng-dev libfreetype-dev fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   xvfb x11-utils xauth

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, then builds and runs the test suite
 # twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer),
-# cross-compiles the module for 32- and 64-bit Windows, and checks that the
-# installer alone brings everything the builds used. ctest starts and stops
-# its own Xvfb for the tests that need a display.
+# cross-compiles the module for 32- and 64-bit Windows and checks the files
+# it makes, and checks that the installer alone brings everything the builds
+# used. ctest starts and stops its own Xvfb for the tests that need a display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -16,18 +16,13 @@ for preset in default asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 
-expected_exports="DisplayDialog DrawStuff EndStuff GetModuleFlags GetModuleName GetModuleType GetModuleVersion GetRegistryPath HandleInteractiveStuff SetEngineInfo SetModuleFont SetupStuff UpdateStuff"
+# The Windows builds check their own files: exports, imports, no debug
+# information, and the resources read back out of the module.
 for preset in win32 win64; do
   echo "=== $preset cross build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  # The host finds the entry points by their plain names, and only those.
-  exports=$(objdump -p "build-$preset/pyrelume.qk4m" |
-    sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/^[[:space:]]*\[ *[0-9]+\]/ {print $NF}' | sort | xargs)
-  if [ "$exports" != "$expected_exports" ]; then
-    echo "build-$preset/pyrelume.qk4m exports: $exports" >&2
-    exit 1
-  fi
+  ctest --preset "$preset" -j "$jobs"
 done
 # Everything these builds read and load must come from the installer, so a
 # fresh machine gets as far as this one did.

@@ -1,0 +1,12 @@
+# Checks of the Windows module as built: its file (machine, exports, imports,
+# no debug information) and the resources compiled into it.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(format pei-i386)
+else()
+  set(format pei-x86-64)
+endif()
+add_test(NAME module_file_check
+  COMMAND ${CMAKE_COMMAND} -DMODULE=$<TARGET_FILE:pyrelume> -DOBJDUMP=${CMAKE_OBJDUMP}
+          -DFORMAT=${format} -P ${PROJECT_SOURCE_DIR}/cmake/check_windows_module.cmake)
+add_test(NAME module_resources_test
+  COMMAND ${PYRELUME_NATIVE_TOOLS}/module_resources_test $<TARGET_FILE:pyrelume>)
