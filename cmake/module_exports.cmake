@@ -1,15 +1,22 @@
 # The module's export names, read from module/export_names.h, their one list.
 set(PYRELUME_EXPORT_NAMES_HEADER ${CMAKE_CURRENT_LIST_DIR}/../module/export_names.h)
 
+# pyrelume_regex_captures(<var> <regex> <text>): the first group of every
+# match of the regex in the text, in order.
+function(pyrelume_regex_captures out pattern text)
+  string(REGEX MATCHALL "${pattern}" matches "${text}")
+  set(values)
+  foreach(match IN LISTS matches)
+    string(REGEX REPLACE "^${pattern}$" "\\1" value "${match}")
+    list(APPEND values "${value}")
+  endforeach()
+  set(${out} ${values} PARENT_SCOPE)
+endfunction()
+
 # pyrelume_export_names(<var>): the names in their listed order.
 function(pyrelume_export_names out)
   file(READ ${PYRELUME_EXPORT_NAMES_HEADER} text)
-  string(REGEX MATCHALL "\n *X\\([A-Za-z0-9_]+\\)" entries "${text}")
-  set(names)
-  foreach(entry IN LISTS entries)
-    string(REGEX REPLACE "^\n *X\\(([A-Za-z0-9_]+)\\)$" "\\1" name "${entry}")
-    list(APPEND names ${name})
-  endforeach()
+  pyrelume_regex_captures(names "\n *X\\(([A-Za-z0-9_]+)\\)" "${text}")
   if(NOT names)
     message(FATAL_ERROR "no export names in ${PYRELUME_EXPORT_NAMES_HEADER}")
   endif()
