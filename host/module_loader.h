@@ -15,7 +15,7 @@ struct ModuleExports {
 };
 
 class LoadedModule {
-   public:
+public:
     LoadedModule() = default;
     ~LoadedModule() { unload(); }
     LoadedModule(const LoadedModule&) = delete;
@@ -27,7 +27,7 @@ class LoadedModule {
     const ModuleExports& exports() const { return table; }
     const std::string& error() const { return message; }
 
-   private:
+private:
     void* handle = nullptr;
     ModuleExports table = {};
     std::string message;

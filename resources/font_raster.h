@@ -20,7 +20,7 @@ struct CoverageMask {
 };
 
 class FontRaster {
-   public:
+public:
     FontRaster() = default;
     ~FontRaster();
     FontRaster(const FontRaster&) = delete;
@@ -33,15 +33,15 @@ class FontRaster {
     // The pen's advance over the text, in pixels.
     int measure(const std::string& text);
     // Draws the text with its baseline at row `baseline`, starting at column
-    // `x`, into the mask (clipped to `clip`, a column range), keeping the
-    // larger coverage where glyphs overlap.
+    // `x`, into the columns from `clipLeft` up to `clipRight`; where glyphs
+    // overlap, the larger coverage stays.
     void draw(CoverageMask& mask, int x, int baseline, const std::string& text, int clipLeft,
               int clipRight);
     void draw(CoverageMask& mask, int x, int baseline, const std::string& text) {
         draw(mask, x, baseline, text, 0, mask.width);
     }
 
-   private:
+private:
     void* library = nullptr;
     void* face = nullptr;
 };

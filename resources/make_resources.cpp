@@ -18,10 +18,15 @@ int main(int argc, char** argv) {
     if (!font.open(argv[1])) return 1;
     const std::string folder = std::string(argv[2]) + "/";
 
-    const Picture pictures[] = {drawTitle(font), drawGlyphStrip(font), drawBanner(font)};
-    for (size_t index = 0; index < sizeof pictures / sizeof pictures[0]; ++index) {
-        const std::string path = folder + bitmapResources[index].file;
-        if (!writeBmp(pictures[index], path)) {
+    struct Drawing {
+        const BitmapResource& bitmap;
+        Picture (*draw)(FontRaster&);
+    };
+    const Drawing drawings[] = {
+        {titleBitmap, drawTitle}, {glyphStripBitmap, drawGlyphStrip}, {bannerBitmap, drawBanner}};
+    for (const Drawing& drawing : drawings) {
+        const std::string path = folder + drawing.bitmap.file;
+        if (!writeBmp(drawing.draw(font), path)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }

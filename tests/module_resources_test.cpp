@@ -15,7 +15,7 @@ namespace {
 std::string modulePath;
 
 class ModuleResources : public ::testing::Test {
-   protected:
+protected:
     static void SetUpTestSuite() { loaded = readPeModule(modulePath, module, error); }
     void SetUp() override { ASSERT_TRUE(loaded) << modulePath << ": " << error; }
 

@@ -9,7 +9,7 @@ namespace {
 // Little-endian fields at checked offsets: a read past the end fails the
 // reader, never the process.
 class Bytes {
-   public:
+public:
     explicit Bytes(const std::vector<uint8_t>& bytes) : data(bytes) {}
 
     bool has(size_t offset, size_t count) const {
