@@ -21,7 +21,8 @@ shift
 # Programs run by tools/, the tests and the demo, beyond the compilers that
 # the builds' own records name.
 programs=(cmake ninja ctest Xvfb xdpyinfo ffmpeg objdump nm ldd
-          i686-w64-mingw32-g++ x86_64-w64-mingw32-g++)
+          i686-w64-mingw32-g++ x86_64-w64-mingw32-g++
+          i686-w64-mingw32-windres x86_64-w64-mingw32-windres)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
