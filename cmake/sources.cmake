@@ -34,4 +34,6 @@ set(PYRELUME_POSIX_PLATFORM_SOURCES
   platform/posix/x11_connection.cpp
   platform/posix/window_x11.cpp
   platform/posix/gdi_x11.cpp
+  platform/posix/picture_file.cpp
+  platform/posix/desktop_image.cpp
 )

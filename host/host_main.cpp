@@ -1,30 +1,16 @@
 // The stand-in host engine: loads a display module, drives it on screen or
 // off screen, or paints the default desktop picture.
-#include <climits>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
+#include "host/desktop_picture.h"
 #include "host/gl_window.h"
 #include "host/host_options.h"
 #include "host/host_runs.h"
 #include "host/module_driver.h"
 #include "host/module_loader.h"
+#include "host/module_path.h"
 #include "host/root_painter.h"
-
-namespace {
-
-// pyrelume.so in the host program's own folder.
-std::string defaultModulePath() {
-    char self[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return "pyrelume.so";
-    std::string path(self, static_cast<size_t>(length));
-    const size_t slash = path.rfind('/');
-    return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/pyrelume.so";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     HostOptions options;
@@ -48,8 +34,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::string modulePath =
-        options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+    const bool pictureUsable = PrepareDesktopPicture(options);
+    std::string modulePath = options.modulePath;
+    if (modulePath.empty() && !FindDefaultModule(modulePath, message)) {
+        std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
+        return 1;
+    }
     LoadedModule module;
     if (!module.load(modulePath)) {
         std::fprintf(stderr, "pyrelume-host: %s\n", module.error().c_str());
@@ -67,5 +57,6 @@ int main(int argc, char** argv) {
     const int status = options.headless ? RunHeadless(module.exports(), options)
                                         : RunWindowed(module.exports(), options);
     StopWindowSystem();
-    return status;
+    // The run went on over white; the picture asked for was not burned.
+    return status == 0 && !pictureUsable ? 1 : status;
 }

@@ -94,7 +94,8 @@ private:
 
 const char* HostUsage() {
     return "usage: pyrelume-host [options]\n"
-           "  --module PATH        display module to load (default: pyrelume.so beside the host)\n"
+           "  --module PATH        display module to load (default: pyrelume.so beside the host,\n"
+           "                       else the installed one)\n"
            "  --window WxH         run in a window of this size (default: full screen)\n"
            "  --fullscreen         run full screen\n"
            "  --seconds S          end after S seconds (default: Escape or closing the window)\n"
@@ -104,6 +105,7 @@ const char* HostUsage() {
            "  --out DIR            headless: folder for frame_NNNN.png (default out/frames)\n"
            "  --video FILE         headless: also encode the frames with ffmpeg\n"
            "  --setting NAME=VALUE store a module setting before the run (repeatable)\n"
+           "  --desktop-image FILE burn this PNG or JPEG picture instead of the desktop\n"
            "  --paint-desktop      paint the built-in desktop picture on the screen and exit\n"
            "  --help               show this text\n";
 }
@@ -123,14 +125,16 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             options.paintDesktop = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
-        } else if (option == "--module" || option == "--out" || option == "--video") {
+        } else if (option == "--module" || option == "--out" || option == "--video" ||
+                   option == "--desktop-image") {
             expected = "a path";
             value = reader.value();
             ok = value && *value;
             if (ok) {
-                std::string& target = option == "--module" ? options.modulePath
-                                      : option == "--out"  ? options.outDir
-                                                           : options.videoPath;
+                std::string& target = option == "--module"  ? options.modulePath
+                                      : option == "--out"   ? options.outDir
+                                      : option == "--video" ? options.videoPath
+                                                            : options.desktopImage;
                 target = value;
             }
         } else if (option == "--window") {

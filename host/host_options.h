@@ -9,7 +9,7 @@ struct HostSetting {
 };
 
 struct HostOptions {
-    std::string modulePath;     // empty: pyrelume.so next to the program
+    std::string modulePath;     // empty: pyrelume.so next to the program, else the installed one
     bool fullscreen = true;     // windowed runs: full screen unless a size is given
     int width = 0;              // 0: the screen's size
     int height = 0;
@@ -20,6 +20,7 @@ struct HostOptions {
     std::string outDir = "out/frames";
     std::string videoPath;      // empty: no video
     std::vector<HostSetting> settings;
+    std::string desktopImage;   // empty: the screen is the desktop
     bool paintDesktop = false;  // paint the built-in desktop onto the root window and exit
     bool help = false;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/posix/desktop_image.h"
 #include "platform/posix/gdi_records.h"
 #include "platform/posix/win32_stand_in.h"
 #include "platform/posix/x11_connection.h"
@@ -131,11 +132,67 @@ private:
     bool direct;
 };
 
+// Reads one pixel of a picture file's region as blue, green, red, 0.
+class PictureReader {
+public:
+    PictureReader(const RgbPicture& source, int sourceLeft, int sourceTop)
+        : picture(source), left(sourceLeft), top(sourceTop) {}
+
+    void read(int x, int y, uint8_t* out) const {
+        const uint8_t* in = picture.rgb +
+                            (static_cast<size_t>(top + y) * static_cast<size_t>(picture.width) +
+                             static_cast<size_t>(left + x)) * 3u;
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+        out[3] = 0;
+    }
+
+private:
+    const RgbPicture& picture;
+    int left;
+    int top;
+};
+
 // The source index of destination index i when n source items stretch or
 // squeeze onto m: the nearest one, so items are repeated or dropped, never
 // blended.
 int nearestSource(int i, int m, int n) {
     return static_cast<int>((static_cast<int64_t>(2 * i + 1) * n) / (2 * static_cast<int64_t>(m)));
+}
+
+// Stretches a source of widthSource by heightSource pixels, read through
+// the reader, onto the bitmap's rectangle; what falls outside it is dropped.
+template <typename Reader>
+void stretchOnto(HGDIOBJ__& bitmap, int xDest, int yDest, int widthDest, int heightDest,
+                 int widthSource, int heightSource, const Reader& reader) {
+    for (int row = 0; row < heightDest; ++row) {
+        const int y = yDest + row;  // from the top, as GDI counts
+        if (y < 0 || y >= bitmap.height) continue;
+        const int memoryRow = bitmap.bottomUp ? bitmap.height - 1 - y : y;
+        uint8_t* line = bitmap.bits + static_cast<size_t>(memoryRow) * bitmap.width * 4u;
+        const int sourceRow = nearestSource(row, heightDest, heightSource);
+        for (int column = 0; column < widthDest; ++column) {
+            const int x = xDest + column;
+            if (x < 0 || x >= bitmap.width) continue;
+            reader.read(nearestSource(column, widthDest, widthSource), sourceRow,
+                        line + static_cast<size_t>(x) * 4u);
+        }
+    }
+}
+
+// The desktop read from its picture: a region outside the picture fails,
+// as it does on the screen.
+BOOL stretchFromPicture(HGDIOBJ__& bitmap, int xDest, int yDest, int widthDest, int heightDest,
+                        int xSource, int ySource, int widthSource, int heightSource) {
+    const RgbPicture* picture = desktopPicture();
+    if (!picture || xSource < 0 || ySource < 0 || widthSource > picture->width - xSource ||
+        heightSource > picture->height - ySource) {
+        return FALSE;
+    }
+    stretchOnto(bitmap, xDest, yDest, widthDest, heightDest, widthSource, heightSource,
+                PictureReader(*picture, xSource, ySource));
+    return TRUE;
 }
 
 }  // namespace
@@ -236,6 +293,11 @@ BOOL StretchBlt(HDC destination, int xDest, int yDest, int widthDest, int height
     Display* display = platformDisplay();
     if (!display) return FALSE;
 
+    if (desktopFromPicture() && source->window == DefaultRootWindow(display)) {
+        return stretchFromPicture(*bitmap, xDest, yDest, widthDest, heightDest, xSource, ySource,
+                                  widthSource, heightSource);
+    }
+
     beginXErrorTrap();
     XImage* image = XGetImage(display, source->window, xSource, ySource,
                               static_cast<unsigned>(widthSource), static_cast<unsigned>(heightSource),
@@ -244,21 +306,8 @@ BOOL StretchBlt(HDC destination, int xDest, int yDest, int widthDest, int height
         if (image) XDestroyImage(image);
         return FALSE;
     }
-
-    const ImageReader reader(image);
-    for (int row = 0; row < heightDest; ++row) {
-        const int y = yDest + row;  // from the top, as GDI counts
-        if (y < 0 || y >= bitmap->height) continue;
-        const int memoryRow = bitmap->bottomUp ? bitmap->height - 1 - y : y;
-        uint8_t* line = bitmap->bits + static_cast<size_t>(memoryRow) * bitmap->width * 4u;
-        const int sourceRow = nearestSource(row, heightDest, heightSource);
-        for (int column = 0; column < widthDest; ++column) {
-            const int x = xDest + column;
-            if (x < 0 || x >= bitmap->width) continue;
-            reader.read(nearestSource(column, widthDest, widthSource), sourceRow,
-                        line + static_cast<size_t>(x) * 4u);
-        }
-    }
+    stretchOnto(*bitmap, xDest, yDest, widthDest, heightDest, widthSource, heightSource,
+                ImageReader(image));
     XDestroyImage(image);
     return TRUE;
 }

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "platform/posix/desktop_image.h"
 #include "platform/posix/win32_stand_in.h"
 #include "platform/posix/x11_connection.h"
 #include "platform/posix/x11_handles.h"
@@ -11,6 +12,7 @@ BOOL GetWindowRect(HWND handle, LPRECT rect) {
     Display* display = platformDisplay();
     const Window window = windowFromHandle(handle);
     if (!display || !rect || window == None) return FALSE;
+    if (desktopFromPicture() && window == DefaultRootWindow(display)) return desktopPictureRect(rect);
     beginXErrorTrap();
     XWindowAttributes attributes;
     const Status described = XGetWindowAttributes(display, window, &attributes);

@@ -1,0 +1,36 @@
+# What `cmake --install` puts where, and the Debian package that CPack makes
+# of it. Tests, benchmarks and their fixtures install nothing.
+if(WIN32)
+  return()
+endif()
+
+install(TARGETS pyrelume LIBRARY DESTINATION ${PYRELUME_MODULE_INSTALL_DIR})
+
+if(TARGET pyrelume-host)
+  install(TARGETS pyrelume-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  # Manual pages are installed compressed, reproducibly (no name, no time).
+  set(man_page ${PROJECT_BINARY_DIR}/pyrelume-host.1.gz)
+  add_custom_command(OUTPUT ${man_page}
+    COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" gzip ${PROJECT_SOURCE_DIR}/host/pyrelume-host.1
+            ${man_page}
+    DEPENDS ${PROJECT_SOURCE_DIR}/host/pyrelume-host.1 VERBATIM)
+  add_custom_target(pyrelume_man_page ALL DEPENDS ${man_page})
+  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  install(FILES host/pyrelume.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pyrelume)
+set(CPACK_PACKAGE_VENDOR Quillmoth)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screensaver that sets the desktop on fire")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Takes a picture of the desktop, or any PNG or JPEG picture, and lets fire burn across it.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER Quillmoth)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+include(CPack)

@@ -1,0 +1,266 @@
+#include "platform/posix/picture_file.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// After <cstdio>: the JPEG library's header needs FILE and size_t.
+#include <jpeglib.h>
+#include <jerror.h>
+#include <png.h>
+
+RgbPicture::~RgbPicture() { std::free(rgb); }
+
+// Both libraries report failure by a long jump. The functions that set the
+// jump point keep their state in a Decoding that their caller owns, and
+// nothing with a destructor lives on the frames that a jump leaves.
+namespace {
+
+const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+const uint8_t jpegSignature[3] = {0xff, 0xd8, 0xff};
+
+void describe(PictureProblem& problem, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(problem.text, sizeof problem.text, format, arguments);
+    va_end(arguments);
+}
+
+// One file being decoded. Rows go either all into pixels, or, when the file
+// is only checked, each in turn into one row's room.
+struct Decoding {
+    FILE* file;
+    bool keepRows;
+    PictureProblem* problem;
+    uint32_t width;
+    uint32_t height;
+    uint8_t* pixels;  // from malloc
+    bool ended;       // the file ended before the picture did
+    bool decoded;
+};
+
+// Checks the declared size before anything is decoded, and makes room.
+bool makeRows(Decoding& decoding, uint32_t width, uint32_t height) {
+    if (width == 0 || height == 0) {
+        describe(*decoding.problem, "has no pixels");
+        return false;
+    }
+    if (width > pictureMaxSide || height > pictureMaxSide ||
+        uint64_t{width} * height > pictureMaxPixels) {
+        describe(*decoding.problem, "is too large: %ux%u pixels (at most %u on a side and %llu in all)",
+                 width, height, pictureMaxSide,
+                 static_cast<unsigned long long>(pictureMaxPixels));
+        return false;
+    }
+    const size_t rows = decoding.keepRows ? height : 1u;
+    decoding.pixels = static_cast<uint8_t*>(std::malloc(size_t{width} * 3u * rows));
+    if (!decoding.pixels) {
+        describe(*decoding.problem, "needs more memory than there is (%ux%u pixels)", width, height);
+        return false;
+    }
+    decoding.width = width;
+    decoding.height = height;
+    return true;
+}
+
+uint8_t* rowAt(Decoding& decoding, uint32_t y) {
+    if (!decoding.keepRows) return decoding.pixels;
+    return decoding.pixels + size_t{y} * decoding.width * 3u;
+}
+
+void readPngBytes(png_structp png, png_bytep data, size_t length) {
+    Decoding* decoding = static_cast<Decoding*>(png_get_io_ptr(png));
+    if (std::fread(data, 1, length, decoding->file) != length) {
+        decoding->ended = true;
+        png_error(png, "the file ends early");
+    }
+}
+
+[[noreturn]] void failPng(png_structp png, png_const_charp message) {
+    Decoding* decoding = static_cast<Decoding*>(png_get_error_ptr(png));
+    describe(*decoding->problem, "is a damaged PNG (%s)", message);
+    png_longjmp(png, 1);
+}
+
+// A warning is about something the library mends or skips on its own.
+void ignorePngWarning(png_structp, png_const_charp) {}
+
+bool decodePng(Decoding& decoding) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &decoding, failPng, ignorePngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        describe(*decoding.problem, "cannot be read for want of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_set_read_fn(png, &decoding, readPngBytes);
+        // Any size the format allows is read, so that ours are the limits
+        // that refuse it, with our message.
+        png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+        png_read_info(png, info);
+        if (makeRows(decoding, png_get_image_width(png, info), png_get_image_height(png, info))) {
+            png_set_expand(png);
+            png_set_strip_16(png);
+            png_set_strip_alpha(png);
+            png_set_gray_to_rgb(png);
+            const int passes = png_set_interlace_handling(png);
+            png_read_update_info(png, info);
+            if (png_get_rowbytes(png, info) != size_t{decoding.width} * 3u) {
+                describe(*decoding.problem, "is a PNG of an unsupported kind");
+            } else {
+                for (int pass = 0; pass < passes; ++pass) {
+                    for (uint32_t y = 0; y < decoding.height; ++y) {
+                        png_read_row(png, rowAt(decoding, y), nullptr);
+                    }
+                }
+                png_read_end(png, nullptr);
+                decoding.decoded = true;
+            }
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return decoding.decoded;
+}
+
+struct JpegDecoding {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    jmp_buf jump;
+    Decoding* decoding;
+};
+
+[[noreturn]] void failJpeg(j_common_ptr info) {
+    JpegDecoding* jpeg = static_cast<JpegDecoding*>(info->client_data);
+    char text[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, text);
+    describe(*jpeg->decoding->problem, "is a damaged or unsupported JPEG (%s)", text);
+    std::longjmp(jpeg->jump, 1);
+}
+
+// Warnings pass, except the end of the data: the library would paint the
+// rest grey and call the picture whole.
+void onJpegMessage(j_common_ptr info, int level) {
+    if (level >= 0 || info->err->msg_code != JWRN_JPEG_EOF) return;
+    JpegDecoding* jpeg = static_cast<JpegDecoding*>(info->client_data);
+    jpeg->decoding->ended = true;
+    std::longjmp(jpeg->jump, 1);
+}
+
+bool decodeJpeg(Decoding& decoding, JpegDecoding& jpeg) {
+    jpeg.decoding = &decoding;
+    jpeg.info.err = jpeg_std_error(&jpeg.errors);
+    jpeg.errors.error_exit = failJpeg;
+    jpeg.errors.emit_message = onJpegMessage;
+    jpeg.info.client_data = &jpeg;
+    if (setjmp(jpeg.jump) == 0) {
+        jpeg_create_decompress(&jpeg.info);
+        jpeg_stdio_src(&jpeg.info, decoding.file);
+        jpeg_read_header(&jpeg.info, TRUE);
+        if (makeRows(decoding, jpeg.info.image_width, jpeg.info.image_height)) {
+            jpeg.info.out_color_space = JCS_RGB;
+            jpeg_start_decompress(&jpeg.info);
+            if (jpeg.info.output_components != 3 || jpeg.info.output_width != decoding.width ||
+                jpeg.info.output_height != decoding.height) {
+                describe(*decoding.problem, "is a JPEG of an unsupported kind");
+            } else {
+                bool rowsRead = true;
+                while (rowsRead && jpeg.info.output_scanline < jpeg.info.output_height) {
+                    JSAMPROW row = rowAt(decoding, jpeg.info.output_scanline);
+                    rowsRead = jpeg_read_scanlines(&jpeg.info, &row, 1) == 1;
+                }
+                if (rowsRead) {
+                    jpeg_finish_decompress(&jpeg.info);
+                    decoding.decoded = true;
+                } else {
+                    decoding.ended = true;
+                }
+            }
+        }
+    }
+    jpeg_destroy_decompress(&jpeg.info);
+    return decoding.decoded;
+}
+
+// True when the first bytes are the signature, or, for a file shorter than
+// it, its beginning.
+bool startsWith(const uint8_t* head, size_t length, const uint8_t* signature, size_t size) {
+    return std::memcmp(head, signature, length < size ? length : size) == 0;
+}
+
+bool readFile(const char* path, bool keepRows, RgbPicture* picture, PictureProblem& problem) {
+    problem = PictureProblem{};
+    // Not blocking: a named pipe must be refused, not waited on.
+    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        describe(problem, "cannot be opened (%s)", std::strerror(errno));
+        return false;
+    }
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        describe(problem, "is not a regular file");
+        return false;
+    }
+    if (status.st_size == 0) {
+        close(descriptor);
+        describe(problem, "is empty");
+        return false;
+    }
+    FILE* file = fdopen(descriptor, "rb");
+    if (!file) {
+        close(descriptor);
+        describe(problem, "cannot be opened (%s)", std::strerror(errno));
+        return false;
+    }
+    uint8_t head[sizeof pngSignature] = {};
+    const size_t length = std::fread(head, 1, sizeof head, file);
+    std::rewind(file);
+
+    Decoding decoding = {file, keepRows, &problem, 0, 0, nullptr, false, false};
+    const bool png = startsWith(head, length, pngSignature, sizeof pngSignature);
+    const bool jpeg = startsWith(head, length, jpegSignature, sizeof jpegSignature);
+    if (png && length < sizeof pngSignature) {
+        decoding.ended = true;
+    } else if (png) {
+        decodePng(decoding);
+    } else if (jpeg && length < sizeof jpegSignature) {
+        decoding.ended = true;
+    } else if (jpeg) {
+        JpegDecoding state = {};
+        decodeJpeg(decoding, state);
+    } else {
+        describe(problem, "is neither a PNG nor a JPEG picture");
+    }
+    std::fclose(file);
+
+    if (decoding.ended) describe(problem, "is truncated");
+    const bool usable = decoding.decoded && !decoding.ended;
+    if (usable && picture) {
+        std::free(picture->rgb);
+        picture->width = static_cast<int32_t>(decoding.width);
+        picture->height = static_cast<int32_t>(decoding.height);
+        picture->rgb = decoding.pixels;
+    } else {
+        std::free(decoding.pixels);
+    }
+    return usable;
+}
+
+}  // namespace
+
+bool readPictureFile(const char* path, RgbPicture& picture, PictureProblem& problem) {
+    return readFile(path, true, &picture, problem);
+}
+
+bool checkPictureFile(const char* path, PictureProblem& problem) {
+    return readFile(path, false, nullptr, problem);
+}
