@@ -15,10 +15,18 @@ add_test(NAME desktop_capture_no_display_test
           --gtest_filter=NoDisplay*)
 set_tests_properties(desktop_capture_no_display_test PROPERTIES ENVIRONMENT "${SANITIZER_ENV}")
 
+# Picture files for the desktop, read without a display.
+pyrelume_test(picture_file_test SOURCES picture_file_test.cpp
+  LIBS pyrelume_platform pyrelume_picture_support)
+
 if(TARGET pyrelume-host)
   pyrelume_test(host_headless_test SOURCES host_headless_test.cpp
     ${PROJECT_SOURCE_DIR}/host/default_desktop.cpp DISPLAY LIBS pyrelume_test_support X11::X11)
-  set_tests_properties(host_headless_test PROPERTIES RESOURCE_LOCK root_window)
+  # Any picture as the desktop: the host given good and bad files, and the
+  # capture reading the picture in place of the screen.
+  pyrelume_test(desktop_image_test SOURCES desktop_image_test.cpp DISPLAY
+    LIBS pyrelume_module_static pyrelume_test_support pyrelume_picture_support)
+  set_tests_properties(host_headless_test desktop_image_test PROPERTIES RESOURCE_LOCK root_window)
   # The host's command line: bad input, odd folder names, video, a lost display.
   pyrelume_test(host_cli_test SOURCES host_cli_test.cpp DISPLAY LIBS pyrelume_test_support)
   # The fresh-machine check, on this build and an installer that forgets
@@ -28,7 +36,7 @@ if(TARGET pyrelume-host)
     add_test(NAME fresh_machine_check_test
       COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fresh_machine_check_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   endif()
-  foreach(test host_headless_test host_cli_test)
+  foreach(test host_headless_test host_cli_test desktop_image_test)
     target_compile_definitions(${test} PRIVATE PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>")
     add_dependencies(${test} pyrelume pyrelume-host)
   endforeach()

@@ -6,7 +6,6 @@
 // After gtest: Xlib's macros (None, Bool) would clash with its names.
 #include <X11/Xlib.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,12 +18,6 @@
 namespace {
 
 constexpr int kFrames = 240;
-
-std::string framePath(const std::string& folder, int frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame_%04d.png", frame);
-    return folder + name;
-}
 
 // The share of pixels whose channels all lie within a tolerance.
 double shareAlike(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance) {

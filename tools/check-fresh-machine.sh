@@ -22,7 +22,8 @@ shift
 # the builds' own records name.
 programs=(cmake ninja ctest Xvfb xdpyinfo ffmpeg objdump nm ldd
           i686-w64-mingw32-g++ x86_64-w64-mingw32-g++
-          i686-w64-mingw32-windres x86_64-w64-mingw32-windres)
+          i686-w64-mingw32-windres x86_64-w64-mingw32-windres
+          cpack dpkg-deb dpkg-shlibdeps gzip groff desktop-file-validate)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -13,11 +13,14 @@ packages=(
   # the RandR and Render extension headers)
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libx11-dev libxext-dev libxrandr-dev libxrender-dev libglfw3-dev
-  # pictures; the resource generator draws letters from a packaged font
-  libpng-dev libfreetype-dev fonts-dejavu-core
+  # pictures (PNG and JPEG); the resource generator draws letters from a
+  # packaged font
+  libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   xvfb x11-utils xauth
+  # the package and its checks: dpkg-shlibdeps, the manual page, the desktop entry
+  dpkg-dev groff-base desktop-file-utils
   # the demo's video
   ffmpeg
 )

@@ -46,19 +46,23 @@ struct Decoding {
     bool decoded;
 };
 
-// Checks the declared size before anything is decoded, and makes room.
-bool makeRows(Decoding& decoding, uint32_t width, uint32_t height) {
+// Larger pictures are refused before anything is decoded.
+bool sizeAllowed(uint32_t width, uint32_t height, PictureProblem& problem) {
     if (width == 0 || height == 0) {
-        describe(*decoding.problem, "has no pixels");
+        describe(problem, "has no pixels");
         return false;
     }
     if (width > pictureMaxSide || height > pictureMaxSide ||
         uint64_t{width} * height > pictureMaxPixels) {
-        describe(*decoding.problem, "is too large: %ux%u pixels (at most %u on a side and %llu in all)",
-                 width, height, pictureMaxSide,
-                 static_cast<unsigned long long>(pictureMaxPixels));
+        describe(problem, "is too large: %ux%u pixels (at most %u on a side and %llu in all)", width,
+                 height, pictureMaxSide, static_cast<unsigned long long>(pictureMaxPixels));
         return false;
     }
+    return true;
+}
+
+bool makeRows(Decoding& decoding, uint32_t width, uint32_t height) {
+    if (!sizeAllowed(width, height, *decoding.problem)) return false;
     const size_t rows = decoding.keepRows ? height : 1u;
     decoding.pixels = static_cast<uint8_t*>(std::malloc(size_t{width} * 3u * rows));
     if (!decoding.pixels) {
@@ -190,6 +194,17 @@ bool decodeJpeg(Decoding& decoding, JpegDecoding& jpeg) {
     return decoding.decoded;
 }
 
+uint32_t bigEndian32(const uint8_t* bytes) {
+    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// The size a PNG declares, judged before the library reads on: a header
+// alone is too large rather than truncated, and no later chunk is read.
+bool declaredPngSizeAllowed(const uint8_t* head, size_t length, PictureProblem& problem) {
+    if (length < 24 || std::memcmp(head + 12, "IHDR", 4) != 0) return true;
+    return sizeAllowed(bigEndian32(head + 16), bigEndian32(head + 20), problem);
+}
+
 // True when the first bytes are the signature, or, for a file shorter than
 // it, its beginning.
 bool startsWith(const uint8_t* head, size_t length, const uint8_t* signature, size_t size) {
@@ -221,24 +236,23 @@ bool readFile(const char* path, bool keepRows, RgbPicture* picture, PictureProbl
         describe(problem, "cannot be opened (%s)", std::strerror(errno));
         return false;
     }
-    uint8_t head[sizeof pngSignature] = {};
+    // Enough for a PNG's signature and the size in its header chunk.
+    uint8_t head[24] = {};
     const size_t length = std::fread(head, 1, sizeof head, file);
     std::rewind(file);
 
     Decoding decoding = {file, keepRows, &problem, 0, 0, nullptr, false, false};
     const bool png = startsWith(head, length, pngSignature, sizeof pngSignature);
     const bool jpeg = startsWith(head, length, jpegSignature, sizeof jpegSignature);
-    if (png && length < sizeof pngSignature) {
+    if (!png && !jpeg) {
+        describe(problem, "is neither a PNG nor a JPEG picture");
+    } else if (length < (png ? sizeof pngSignature : sizeof jpegSignature)) {
         decoding.ended = true;
     } else if (png) {
-        decodePng(decoding);
-    } else if (jpeg && length < sizeof jpegSignature) {
-        decoding.ended = true;
-    } else if (jpeg) {
+        if (declaredPngSizeAllowed(head, length, problem)) decodePng(decoding);
+    } else {
         JpegDecoding state = {};
         decodeJpeg(decoding, state);
-    } else {
-        describe(problem, "is neither a PNG nor a JPEG picture");
     }
     std::fclose(file);
 

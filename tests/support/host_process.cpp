@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -44,7 +45,9 @@ ProcessResult runProcess(const std::vector<std::string>& arguments,
     std::vector<char*> envp = pointers(environmentCopy);
 
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return result;
+    // Closed on exec: a child started meanwhile from another thread must not
+    // hold this pipe open after ours has ended.
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return result;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);

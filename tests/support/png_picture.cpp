@@ -1,5 +1,7 @@
 #include "tests/support/png_picture.h"
 
+#include <cstdio>
+
 #include <png.h>
 
 bool readPng(const std::string& path, Picture& picture) {
@@ -11,4 +13,10 @@ bool readPng(const std::string& path, Picture& picture) {
     picture.height = static_cast<int>(image.height);
     picture.rgb.resize(PNG_IMAGE_SIZE(image));
     return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
+}
+
+std::string framePath(const std::string& folder, int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame_%04d.png", frame);
+    return folder + name;
 }

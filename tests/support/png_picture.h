@@ -11,3 +11,6 @@ struct Picture {
 };
 
 bool readPng(const std::string& path, Picture& picture);
+
+// A headless run's frame: frame_0000.png onwards in its output folder.
+std::string framePath(const std::string& folder, int frame);

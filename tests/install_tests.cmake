@@ -1,0 +1,24 @@
+# What is installed with the host: its manual page, its desktop entry, and
+# the Debian package of the whole, unpacked and run.
+if(NOT TARGET pyrelume-host)
+  return()
+endif()
+
+add_test(NAME man_page_test
+  COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:pyrelume-host>
+          -DPAGE=${PROJECT_SOURCE_DIR}/host/pyrelume-host.1 -P ${CMAKE_CURRENT_SOURCE_DIR}/man_page_test.cmake)
+set_tests_properties(man_page_test PROPERTIES ENVIRONMENT "${SANITIZER_ENV}")
+
+# Any remark of the validator, even a hint, fails the entry.
+add_test(NAME desktop_entry_test
+  COMMAND desktop-file-validate ${PROJECT_SOURCE_DIR}/host/pyrelume.desktop)
+set_tests_properties(desktop_entry_test PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+
+add_test(NAME package_test
+  COMMAND ${WITH_DISPLAY} ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND}
+          -DCONFIG=${PROJECT_BINARY_DIR}/CPackConfig.cmake -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/package_test
+          -DVERSION=${PROJECT_VERSION} -DBINDIR=${CMAKE_INSTALL_BINDIR}
+          -DMODULEDIR=${PYRELUME_MODULE_INSTALL_DIR} -DDATADIR=${CMAKE_INSTALL_DATADIR}
+          -DMANDIR=${CMAKE_INSTALL_MANDIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/package_test.cmake)
+set_tests_properties(package_test PROPERTIES FIXTURES_REQUIRED xvfb RESOURCE_LOCK root_window
+  ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 600)
