@@ -26,7 +26,8 @@ namespace {
 const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 const uint8_t jpegSignature[3] = {0xff, 0xd8, 0xff};
 
-void describe(PictureProblem& problem, const char* format, ...) {
+__attribute__((format(printf, 2, 3))) void describe(PictureProblem& problem, const char* format,
+                                                     ...) {
     va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(problem.text, sizeof problem.text, format, arguments);
