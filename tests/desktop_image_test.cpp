@@ -50,7 +50,10 @@ Rgb pixelOf(const uint8_t* rgb, int width, int x, int y) {
 // repaint before it grabs.
 constexpr size_t kHostsAtOnce = 4;
 
+// Runs each command with its changes to the environment (none when there
+// are fewer of those than commands).
 void runAll(const std::vector<std::vector<std::string>>& commands,
+            const std::vector<std::vector<std::string>>& environments,
             std::vector<ProcessResult>& results) {
     results.assign(commands.size(), ProcessResult());
     std::atomic<size_t> next{0};
@@ -58,7 +61,9 @@ void runAll(const std::vector<std::vector<std::string>>& commands,
     for (size_t i = 0; i < kHostsAtOnce; ++i) {
         workers.emplace_back([&] {
             for (size_t job = next++; job < commands.size(); job = next++) {
-                results[job] = runProcess(commands[job]);
+                results[job] = runProcess(commands[job], job < environments.size()
+                                                             ? environments[job]
+                                                             : std::vector<std::string>());
             }
         });
     }
@@ -95,7 +100,7 @@ TEST(DesktopImageHost, EachFileIsBurnedOrRefusedInOneLine) {
                             "--out", folder.path() + "/frames-" + c.name, "--desktop-image", path});
     }
     std::vector<ProcessResult> results;
-    runAll(commands, results);
+    runAll(commands, {}, results);
 
     for (size_t i = 0; i < cases.size(); ++i) {
         const PictureFileCase& c = *cases[i];
@@ -129,6 +134,58 @@ TEST(DesktopImageHost, EachFileIsBurnedOrRefusedInOneLine) {
             EXPECT_EQ(pixelOf(frame.rgb.data(), frame.width, x, y), want)
                 << "at column " << x << ", row " << y << " from the top";
         }
+    }
+}
+
+struct NamingCase {
+    const char* name;
+    const char* inEnvironment;  // file named by the environment; null: none
+    const char* byOption;       // file named by --desktop-image; null: none
+    const char* refused;        // the file the host reports; null: none
+};
+
+// The environment alone names the picture, and is checked like the option;
+// the option wins over it.
+TEST(DesktopImageHost, TheOptionOrElseTheEnvironmentNamesThePicture) {
+    const TemporaryConfig folder;
+    ASSERT_TRUE(folder.ready());
+    const std::string good = folder.path() + "/good.png";
+    const std::string bad = folder.path() + "/bad.png";
+    ASSERT_TRUE(writeBlocksPng(good, PngLayout::rgb, testPictureWidth, testPictureHeight,
+                               colourBlocks));
+    const NamingCase cases[] = {
+        {"environment", "bad.png", nullptr, "bad.png"},
+        {"option over environment", "bad.png", "good.png", nullptr},
+        {"option", nullptr, "bad.png", "bad.png"},
+    };
+    std::vector<std::vector<std::string>> commands;
+    std::vector<std::vector<std::string>> environments;
+    for (const NamingCase& c : cases) {
+        std::vector<std::string> command = {
+            PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--headless", "--frames", "1",
+            "--window", "32x24", "--out", folder.path() + "/frames-" + c.name};
+        if (c.byOption) {
+            command.push_back("--desktop-image");
+            command.push_back(folder.path() + "/" + c.byOption);
+        }
+        commands.push_back(command);
+        environments.push_back({c.inEnvironment ? std::string(desktopImageVariable) + "=" +
+                                                      folder.path() + "/" + c.inEnvironment
+                                                : std::string(desktopImageVariable)});
+    }
+    std::vector<ProcessResult> results;
+    runAll(commands, environments, results);
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const NamingCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(results[i].status, c.refused ? 1 : 0) << results[i].output;
+        std::vector<std::string> said;
+        if (c.refused) {
+            said.push_back("pyrelume-host: desktop image " + folder.path() + "/" + c.refused +
+                           " cannot be opened (No such file or directory); burning a white "
+                           "background");
+        }
+        EXPECT_EQ(hostLines(results[i].output), said);
     }
 }
 
