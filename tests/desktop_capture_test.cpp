@@ -17,10 +17,9 @@
 #include "platform/posix/gdi_records.h"
 #include "tests/support/frame_scenario.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/root_picture.h"
 
 namespace {
-
-using Rgb = std::array<int, 3>;
 
 struct SideCase {
     int32_t source;
@@ -55,53 +54,20 @@ const Rgb kBottom = {30, 40, 200};
 const Rgb kMiddleLeft = {40, 180, 60};
 const Rgb kMiddleRight = {220, 200, 40};
 
-unsigned long pixelValue(Visual* visual, const Rgb& colour) {
-    auto place = [](int value, unsigned long mask) {
-        int shift = 0;
-        while (mask && !((mask >> shift) & 1ul)) ++shift;
-        return ((static_cast<unsigned long>(value) * (mask >> shift) / 255ul) << shift) & mask;
-    };
-    return place(colour[0], visual->red_mask) | place(colour[1], visual->green_mask) |
-           place(colour[2], visual->blue_mask);
-}
-
-// Holds a connection for the whole test, so the server never resets and
-// drops the picture, and paints the root's background.
-class KnownDesktop {
+// Holds a connection for the whole test and paints the bands as the root's
+// background.
+class KnownDesktop : public RootPicture {
 public:
     bool paint() {
-        display = XOpenDisplay(nullptr);
-        if (!display) return false;
-        const int screen = DefaultScreen(display);
-        width = DisplayWidth(display, screen);
-        height = DisplayHeight(display, screen);
-        Visual* visual = DefaultVisual(display, screen);
-        const Window root = RootWindow(display, screen);
-        const Pixmap picture =
-            XCreatePixmap(display, root, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                          static_cast<unsigned>(DefaultDepth(display, screen)));
-        GC gc = XCreateGC(display, picture, 0, nullptr);
-        auto fill = [&](const Rgb& colour, int x, int y, int w, int h) {
-            XSetForeground(display, gc, pixelValue(visual, colour));
-            XFillRectangle(display, picture, gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
-        };
-        fill(kTop, 0, 0, width, height / 4);
-        fill(kMiddleLeft, 0, height / 4, width / 2, height / 2);
-        fill(kMiddleRight, width / 2, height / 4, width - width / 2, height / 2);
-        fill(kBottom, 0, height * 3 / 4, width, height - height * 3 / 4);
-        XSetWindowBackgroundPixmap(display, root, picture);
-        XClearWindow(display, root);
-        XFreeGC(display, gc);
-        XFreePixmap(display, picture);
-        XSync(display, False);
-        return true;
+        if (!open()) return false;
+        const int w = width;
+        const int h = height;
+        return RootPicture::paint([w, h](int x, int y) {
+            if (y < h / 4) return kTop;
+            if (y >= h * 3 / 4) return kBottom;
+            return x < w / 2 ? kMiddleLeft : kMiddleRight;
+        });
     }
-    ~KnownDesktop() {
-        if (display) XCloseDisplay(display);
-    }
-    Display* display = nullptr;
-    int width = 0;
-    int height = 0;
 };
 
 // What lies at a fraction of the way across and up the picture, for points

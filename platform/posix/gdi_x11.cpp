@@ -297,7 +297,12 @@ BOOL StretchBlt(HDC destination, int xDest, int yDest, int widthDest, int height
         return stretchFromPicture(*bitmap, xDest, yDest, widthDest, heightDest, xSource, ySource,
                                   widthSource, heightSource);
     }
-
+    // The desktop window's picture is the desktop area's part of the root.
+    if (source->window == DefaultRootWindow(display)) {
+        const DesktopArea area = platformDesktopArea();
+        xSource += area.x;
+        ySource += area.y;
+    }
     beginXErrorTrap();
     XImage* image = XGetImage(display, source->window, xSource, ySource,
                               static_cast<unsigned>(widthSource), static_cast<unsigned>(heightSource),

@@ -22,10 +22,14 @@ BOOL GetWindowRect(HWND handle, LPRECT rect) {
     const Bool translated =
         described && XTranslateCoordinates(display, window, attributes.root, 0, 0, &left, &top, &child);
     if (endXErrorTrap() || !described || !translated) return FALSE;
-    rect->left = left;
-    rect->top = top;
-    rect->right = left + attributes.width;
-    rect->bottom = top + attributes.height;
+    // Screen coordinates count from the desktop area's corner, and the
+    // desktop window is the area itself.
+    const DesktopArea area = platformDesktopArea();
+    const bool desktop = window == attributes.root;
+    rect->left = desktop ? 0 : left - area.x;
+    rect->top = desktop ? 0 : top - area.y;
+    rect->right = rect->left + (desktop ? area.width : attributes.width);
+    rect->bottom = rect->top + (desktop ? area.height : attributes.height);
     return TRUE;
 }
 
@@ -33,6 +37,9 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) 
     Display* display = platformDisplay();
     const Window window = windowFromHandle(handle);
     if (!display || window == None) return FALSE;
+    const DesktopArea area = platformDesktopArea();
+    x += area.x;
+    y += area.y;
     beginXErrorTrap();
     // X has no empty windows: a size of zero or less keeps the current size.
     if (width > 0 && height > 0) {

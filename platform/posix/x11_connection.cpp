@@ -1,5 +1,7 @@
 #include "platform/posix/x11_connection.h"
 
+#include <cstdlib>
+
 namespace {
 
 // Closes the connection when the library is unloaded or the process ends.
@@ -12,6 +14,7 @@ struct Connection {
 };
 
 Connection connection;
+DesktopArea area = {0, 0, 0, 0};
 int (*previousHandler)(Display*, XErrorEvent*) = nullptr;
 bool trapActive = false;
 bool errorSeen = false;
@@ -29,15 +32,34 @@ int trapErrors(Display* display, XErrorEvent* event) {
 // fails like any other platform call without a screen.
 void keepRunning(Display*, void*) { connection.lost = true; }
 
+DesktopArea areaInForce(Display* display) {
+    const int rootWidth = DisplayWidth(display, DefaultScreen(display));
+    const int rootHeight = DisplayHeight(display, DefaultScreen(display));
+    DesktopArea named = {};
+    if (parseDesktopArea(std::getenv(desktopAreaVariable), named) &&
+        desktopAreaFits(named, rootWidth, rootHeight)) {
+        return named;
+    }
+    return DesktopArea{0, 0, rootWidth, rootHeight};
+}
+
 }  // namespace
 
 Display* platformDisplay() {
     if (connection.lost) return nullptr;
     if (!connection.display) {
         connection.display = XOpenDisplay(nullptr);
-        if (connection.display) XSetIOErrorExitHandler(connection.display, keepRunning, nullptr);
+        if (connection.display) {
+            XSetIOErrorExitHandler(connection.display, keepRunning, nullptr);
+            area = areaInForce(connection.display);
+        }
     }
     return connection.display;
+}
+
+DesktopArea platformDesktopArea() {
+    platformDisplay();
+    return area;
 }
 
 void beginXErrorTrap() {

@@ -8,8 +8,15 @@
 #pragma once
 #include <X11/Xlib.h>
 
+#include "platform/posix/desktop_area.h"
+
 // Null when no X server answers (no DISPLAY, server gone).
 Display* platformDisplay();
+
+// The part of the root that is the desktop, in root coordinates: the one
+// PYRELUME_DESKTOP_AREA names when it is well-formed and lies inside the
+// root, the whole root otherwise. Read once, when the connection opens.
+DesktopArea platformDesktopArea();
 
 // Starts catching X errors of our connection; the host's handler keeps
 // receiving errors of its own connection.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs a command on the shared Xvfb started by the test fixture.
+# Runs a command on the X server that a test fixture started; the fixture
+# wrote that server's display name into DISPLAY_FILE.
+#   with_display.sh DISPLAY_FILE COMMAND...
 set -euo pipefail
-state=$1
+display_file=$1
 shift
-DISPLAY=$(cat "$state/xvfb.display")
+DISPLAY=$(cat "$display_file")
 export DISPLAY
 exec "$@"
