@@ -103,6 +103,36 @@ void ShowHostWindow(HostWindow& window, bool fullscreen) {
     glfwSwapInterval(1);
 }
 
+void ShowHostWindowOn(HostWindow& window, const DesktopArea& area) {
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    for (int i = 0; i < count; ++i) {
+        int x = 0;
+        int y = 0;
+        glfwGetMonitorPos(monitors[i], &x, &y);
+        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+        if (mode && x == area.x && y == area.y && mode->width == area.width &&
+            mode->height == area.height) {
+            // The fires on the other monitors take the focus in turn; each
+            // stays on its monitor regardless.
+            glfwSetWindowAttrib(window.window, GLFW_AUTO_ICONIFY, GLFW_FALSE);
+            glfwShowWindow(window.window);
+            glfwSetWindowMonitor(window.window, monitors[i], 0, 0, mode->width, mode->height,
+                                 mode->refreshRate);
+            glfwSwapInterval(1);
+            return;
+        }
+    }
+    // Monitors that only the server's monitor list knows (made with xrandr
+    // --setmonitor) are no video outputs that a window can take over.
+    glfwSetWindowAttrib(window.window, GLFW_DECORATED, GLFW_FALSE);
+    glfwSetWindowAttrib(window.window, GLFW_FLOATING, GLFW_TRUE);
+    glfwSetWindowSize(window.window, area.width, area.height);
+    glfwSetWindowPos(window.window, area.x, area.y);
+    glfwShowWindow(window.window);
+    glfwSwapInterval(1);
+}
+
 void CloseHostWindow(HostWindow& window) {
     if (!window.window) return;
     glfwMakeContextCurrent(nullptr);

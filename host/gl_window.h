@@ -2,6 +2,7 @@
 // with OpenGL 1.1, so the context is a compatibility one.
 #pragma once
 #include "host/module_loader.h"
+#include "platform/posix/desktop_area.h"
 
 struct GLFWwindow;
 
@@ -31,6 +32,10 @@ bool OpenHostWindow(int width, int height, HostWindow& out);
 // Puts the window on the screen, full screen or as it was made. The frame
 // loop notices the new framebuffer size, if any.
 void ShowHostWindow(HostWindow& window, bool fullscreen);
+
+// Puts the window on the screen exactly over a part of the root: full screen
+// on the monitor that is that part, else a window without decorations there.
+void ShowHostWindowOn(HostWindow& window, const DesktopArea& area);
 void CloseHostWindow(HostWindow& window);
 
 // What the module receives as its host window: the X window id (Linux) or

@@ -11,6 +11,8 @@
 #include "host/module_loader.h"
 #include "host/module_path.h"
 #include "host/root_painter.h"
+#include "host/screen_plan.h"
+#include "host/stop_signals.h"
 
 int main(int argc, char** argv) {
     HostOptions options;
@@ -33,6 +35,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
         return 1;
     }
+    CatchStopSignals();
+    ScreenPlan plan;
+    if (const int status = PlanScreenRun(options, plan, message)) {
+        std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
+        return status;
+    }
+    if (!plan.monitors.empty()) return RunOnEveryMonitor(argv, plan.monitors);
 
     const bool pictureUsable = PrepareDesktopPicture(options);
     std::string modulePath = options.modulePath;
@@ -50,13 +59,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pyrelume-host: cannot store the settings\n");
         return 1;
     }
-    if (!StartWindowSystem()) {
+    int status = 0;
+    if (plan.givenWindow) {
+        status = RunInGivenWindow(module.exports(), options, plan.givenWindow);
+    } else if (StartWindowSystem()) {
+        status = options.headless ? RunHeadless(module.exports(), options)
+                                  : RunWindowed(module.exports(), options, plan.onArea ? &plan.area : nullptr);
+        StopWindowSystem();
+    } else {
         std::fprintf(stderr, "pyrelume-host: no display (set DISPLAY, or run tools/run-demo.sh)\n");
         return 1;
     }
-    const int status = options.headless ? RunHeadless(module.exports(), options)
-                                        : RunWindowed(module.exports(), options);
-    StopWindowSystem();
     // The run went on over white; the picture asked for was not burned.
     return status == 0 && !pictureUsable ? 1 : status;
 }

@@ -90,14 +90,41 @@ private:
     int next = 1;
 };
 
+// The size of a preview when none is given, as saver settings panels show it.
+constexpr int previewWidth = 320;
+constexpr int previewHeight = 240;
+
 }  // namespace
+
+bool ParseWindowId(const char* text, unsigned long& id) {
+    // X resource ids have their top three bits clear.
+    constexpr unsigned long largestId = 0x1fffffff;
+    const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* digits = hex ? text + 2 : text;
+    unsigned long value = 0;
+    if (!*digits) return false;
+    for (const char* p = digits; *p; ++p) {
+        int digit = -1;
+        if (*p >= '0' && *p <= '9') digit = *p - '0';
+        if (hex && *p >= 'a' && *p <= 'f') digit = *p - 'a' + 10;
+        if (hex && *p >= 'A' && *p <= 'F') digit = *p - 'A' + 10;
+        if (digit < 0) return false;
+        value = value * (hex ? 16u : 10u) + static_cast<unsigned long>(digit);
+        if (value > largestId) return false;
+    }
+    if (value == 0) return false;
+    id = value;
+    return true;
+}
 
 const char* HostUsage() {
     return "usage: pyrelume-host [options]\n"
            "  --module PATH        display module to load (default: pyrelume.so beside the host,\n"
            "                       else the installed one)\n"
            "  --window WxH         run in a window of this size (default: full screen)\n"
-           "  --fullscreen         run full screen\n"
+           "  --fullscreen         run full screen: one fire per monitor\n"
+           "  --preview [WxH]      run in a small window (default 320x240)\n"
+           "  --window-id ID       draw into this X window (default: XSCREENSAVER_WINDOW, if set)\n"
            "  --seconds S          end after S seconds (default: Escape or closing the window)\n"
            "  --headless           render off screen and write each frame as a PNG\n"
            "  --frames N           headless: frames to render, 1 to 1000000 (default 300)\n"
@@ -142,6 +169,19 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             value = reader.value();
             ok = value && parseSize(value, options.width, options.height);
             options.fullscreen = false;
+        } else if (option == "--preview") {
+            // The size is optional.
+            expected = "a size WIDTHxHEIGHT, each from 1 to 16384";
+            value = reader.value();
+            options.preview = true;
+            options.fullscreen = false;
+            options.width = previewWidth;
+            options.height = previewHeight;
+            ok = !value || parseSize(value, options.width, options.height);
+        } else if (option == "--window-id") {
+            expected = "an X window id, decimal or 0x and hex digits";
+            value = reader.value();
+            ok = value && ParseWindowId(value, options.windowId);
         } else if (option == "--seconds" || option == "--frame-time") {
             expected = "a number of seconds above 0";
             value = reader.value();
@@ -166,6 +206,10 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
                       (value ? std::string(", not '") + value + "'" : std::string());
             return false;
         }
+    }
+    if (options.windowId && (options.headless || !options.fullscreen)) {
+        message = "--window-id draws into a given window, not with --headless, --window or --preview";
+        return false;
     }
     return true;
 }

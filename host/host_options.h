@@ -22,6 +22,8 @@ struct HostOptions {
     std::vector<HostSetting> settings;
     std::string desktopImage;   // empty: the screen is the desktop
     bool paintDesktop = false;  // paint the built-in desktop onto the root window and exit
+    unsigned long windowId = 0; // draw into this X window, which another program owns; 0: none
+    bool preview = false;       // a small window, as saver settings panels show
     bool help = false;
 };
 
@@ -29,3 +31,7 @@ struct HostOptions {
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& message);
 
 const char* HostUsage();
+
+// An X window id, in decimal or as 0x and hex digits, as the option and
+// XSCREENSAVER_WINDOW give it.
+bool ParseWindowId(const char* text, unsigned long& id);

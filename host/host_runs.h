@@ -1,15 +1,27 @@
-// The two ways the host runs a module: on screen with real frame times, or
-// off screen with a fixed frame time, writing every frame to a PNG file.
+// The ways the host runs a module: in a window of its own (full screen or
+// not) with real frame times; in a window that another program gives it;
+// once per monitor, in a process of its own for each; or off screen with a
+// fixed frame time, writing every frame to a PNG file.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "host/host_options.h"
 #include "host/module_loader.h"
+#include "platform/posix/desktop_area.h"
 
 // Makes the headless run's folder and checks that files can be written in
 // it; false, with a message, when not.
 bool PrepareOutputFolder(const std::string& folder, std::string& message);
 
 // Process exit codes.
-int RunWindowed(const ModuleExports& module, const HostOptions& options);
+
+// area: a full-screen run covers exactly this part of the root; null: the
+// primary monitor.
+int RunWindowed(const ModuleExports& module, const HostOptions& options, const DesktopArea* area);
+int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, unsigned long window);
 int RunHeadless(const ModuleExports& module, const HostOptions& options);
+
+// Starts this program again once per monitor, with the same arguments and
+// that monitor as its desktop area, and waits for them all.
+int RunOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors);

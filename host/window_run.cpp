@@ -2,9 +2,11 @@
 
 #include <GLFW/glfw3.h>
 
+#include "host/frame_pacer.h"
 #include "host/gl_window.h"
 #include "host/host_runs.h"
 #include "host/module_driver.h"
+#include "host/stop_signals.h"
 
 namespace {
 
@@ -14,44 +16,47 @@ void closeOnEscape(GLFWwindow* window, int key, int, int action, int) {
 
 }  // namespace
 
-int RunWindowed(const ModuleExports& module, const HostOptions& options) {
+int RunWindowed(const ModuleExports& module, const HostOptions& options, const DesktopArea* area) {
     HostWindow host;
-    if (!OpenHostWindow(options.width, options.height, host)) {
+    const int width = area ? area->width : options.width;
+    const int height = area ? area->height : options.height;
+    if (!OpenHostWindow(width, height, host)) {
         std::fprintf(stderr, "pyrelume-host: cannot open a window with an OpenGL context\n");
         return 1;
     }
     glfwSetKeyCallback(host.window, closeOnEscape);
-    // A window in a window manager's care may refuse to be moved off the
-    // screen (a full-screen one always does), so a window shown before the
-    // setup could hide the desktop from the grab. A windowed run shows its
-    // window at once and lets the module move it; a full-screen run shows
-    // its window once the module is ready.
-    if (!options.fullscreen) {
-        ShowHostWindow(host, false);
-        glfwPollEvents();
-    }
+    // Every window shows only once the desktop is grabbed, so the picture
+    // never holds it. A full-screen run hands the module its window to move
+    // aside and back, as the module expects; a window that shares the screen
+    // with others is not the module's to move, and needs no moving.
+    const HostWindowHandle handle = options.fullscreen ? NativeWindowHandle(host) : nullptr;
     glViewport(0, 0, host.width, host.height);
-    if (!StartModule(module, host.width, host.height, NativeWindowHandle(host))) {
+    if (!StartModule(module, host.width, host.height, handle)) {
         CloseHostWindow(host);
         return 1;
     }
-    if (options.fullscreen) ShowHostWindow(host, true);
+    if (area && options.fullscreen) {
+        ShowHostWindowOn(host, *area);
+    } else {
+        ShowHostWindow(host, options.fullscreen);
+    }
 
     // Frame times start after the setup, whose wait is not a frame.
+    FramePacer pacer(saverFramesPerSecond);
     const double start = glfwGetTime();
     double last = start;
-    while (!glfwWindowShouldClose(host.window)) {
+    while (!glfwWindowShouldClose(host.window) && !StopRequested()) {
         glfwPollEvents();
         if (WindowSystemLost()) EndForLostDisplay();
         const double now = glfwGetTime();
         if (options.seconds > 0.0 && now - start >= options.seconds) break;
-        int width = 0;
-        int height = 0;
-        glfwGetFramebufferSize(host.window, &width, &height);
-        if (width != host.width || height != host.height) {
-            host.width = width;
-            host.height = height;
-            ResizeModule(module, width, height, NativeWindowHandle(host));
+        int framebufferWidth = 0;
+        int framebufferHeight = 0;
+        glfwGetFramebufferSize(host.window, &framebufferWidth, &framebufferHeight);
+        if (framebufferWidth != host.width || framebufferHeight != host.height) {
+            host.width = framebufferWidth;
+            host.height = framebufferHeight;
+            ResizeModule(module, host.width, host.height, handle);
         }
         glViewport(0, 0, host.width, host.height);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -59,6 +64,7 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options) {
         last = now;
         glfwSwapBuffers(host.window);
         if (WindowSystemLost()) EndForLostDisplay();
+        pacer.endFrame();
     }
     module.EndStuff();
     CloseHostWindow(host);

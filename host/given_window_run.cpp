@@ -1,0 +1,144 @@
+// Drawing into a window that another program made and owns (a saver
+// daemon's, a settings panel's preview): an OpenGL context on that window,
+// the viewport following its size. The window is never moved, resized or
+// unmapped from here, so the module is given no window to move aside.
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <chrono>
+#include <cstdio>
+
+#include "host/frame_pacer.h"
+#include "host/host_runs.h"
+#include "host/module_driver.h"
+#include "host/stop_signals.h"
+#include "host/x_errors.h"
+
+namespace {
+
+struct GivenWindow {
+    Display* display = nullptr;
+    Window window = 0;
+    GLXContext context = nullptr;
+    bool doubleBuffered = false;
+    int width = 0;
+    int height = 0;
+};
+
+// A context for the window's own visual, which must be able to do OpenGL.
+bool attachContext(GivenWindow& given, std::string& message) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(given.display, given.window, &attributes)) {
+        message = "the window is gone";
+        return false;
+    }
+    given.width = attributes.width;
+    given.height = attributes.height;
+    XVisualInfo wanted = {};
+    wanted.visualid = XVisualIDFromVisual(attributes.visual);
+    wanted.screen = XScreenNumberOfScreen(attributes.screen);
+    int count = 0;
+    XVisualInfo* visual =
+        XGetVisualInfo(given.display, VisualIDMask | VisualScreenMask, &wanted, &count);
+    int useGl = 0;
+    int rgba = 0;
+    int doubleBuffered = 0;
+    if (visual) {
+        glXGetConfig(given.display, visual, GLX_USE_GL, &useGl);
+        glXGetConfig(given.display, visual, GLX_RGBA, &rgba);
+        glXGetConfig(given.display, visual, GLX_DOUBLEBUFFER, &doubleBuffered);
+    }
+    if (!visual || !useGl || !rgba) {
+        if (visual) XFree(visual);
+        message = "the window's visual cannot show OpenGL";
+        return false;
+    }
+    given.doubleBuffered = doubleBuffered != 0;
+    given.context = glXCreateContext(given.display, visual, nullptr, True);
+    XFree(visual);
+    if (!given.context || !glXMakeCurrent(given.display, given.window, given.context)) {
+        message = "cannot make an OpenGL context for the window";
+        return false;
+    }
+    // Our own interest in its size; the owner's event mask is its own.
+    XSelectInput(given.display, given.window, StructureNotifyMask);
+    return true;
+}
+
+// Reads what happened to the window; false once it is destroyed.
+bool followWindow(GivenWindow& given) {
+    bool alive = true;
+    while (XPending(given.display) > 0) {
+        XEvent event;
+        XNextEvent(given.display, &event);
+        if (event.type == ConfigureNotify && event.xconfigure.window == given.window) {
+            given.width = event.xconfigure.width;
+            given.height = event.xconfigure.height;
+        } else if (event.type == DestroyNotify && event.xdestroywindow.window == given.window) {
+            alive = false;
+        }
+    }
+    return alive;
+}
+
+}  // namespace
+
+int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, unsigned long window) {
+    GivenWindow given;
+    given.display = XOpenDisplay(nullptr);
+    if (!given.display) {
+        std::fprintf(stderr, "pyrelume-host: no display\n");
+        return 1;
+    }
+    given.window = window;
+    int status = 0;
+    {
+        XErrorNote errors(given.display);
+        std::string message;
+        if (!attachContext(given, message) || errors.seen()) {
+            std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", window,
+                         message.empty() ? "the window is gone" : message.c_str());
+            status = 1;
+        } else {
+            glViewport(0, 0, given.width, given.height);
+            if (!StartModule(module, given.width, given.height, nullptr)) status = 1;
+        }
+        if (status == 0) {
+            using Clock = std::chrono::steady_clock;
+            FramePacer pacer(saverFramesPerSecond);
+            int shownWidth = given.width;
+            int shownHeight = given.height;
+            const Clock::time_point start = Clock::now();
+            Clock::time_point last = start;
+            while (!StopRequested() && followWindow(given) && !errors.seen()) {
+                const Clock::time_point now = Clock::now();
+                if (options.seconds > 0.0 &&
+                    std::chrono::duration<double>(now - start).count() >= options.seconds) {
+                    break;
+                }
+                if (given.width != shownWidth || given.height != shownHeight) {
+                    shownWidth = given.width;
+                    shownHeight = given.height;
+                    ResizeModule(module, shownWidth, shownHeight, nullptr);
+                }
+                glViewport(0, 0, shownWidth, shownHeight);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                RunModuleFrame(module, std::chrono::duration<double>(now - last).count());
+                last = now;
+                if (given.doubleBuffered) {
+                    glXSwapBuffers(given.display, given.window);
+                } else {
+                    glFlush();
+                }
+                pacer.endFrame();
+            }
+            module.EndStuff();
+        }
+        if (given.context) {
+            glXMakeCurrent(given.display, 0, nullptr);
+            glXDestroyContext(given.display, given.context);
+        }
+    }
+    XCloseDisplay(given.display);
+    return status;
+}

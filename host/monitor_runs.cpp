@@ -1,0 +1,115 @@
+// Full screen over several monitors: one host process per monitor, each told
+// its monitor through the desktop area, so every monitor burns its own part
+// of the desktop at its own size. This process only starts them, passes on
+// SIGTERM and SIGINT, and ends them all when one ends.
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "host/host_runs.h"
+#include "host/screen_plan.h"
+
+extern char** environ;
+
+namespace {
+
+struct Child {
+    pid_t pid;
+    bool running;
+};
+
+// The environment of one child: ours, with its monitor as the desktop area.
+std::vector<std::string> childEnvironment(const DesktopArea& monitor) {
+    const std::string prefix = std::string(desktopAreaVariable) + "=";
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        if (std::string(*variable).compare(0, prefix.size(), prefix) != 0) variables.push_back(*variable);
+    }
+    variables.push_back(prefix + FormatDesktopArea(monitor));
+    return variables;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (std::string& text : strings) result.push_back(&text[0]);
+    result.push_back(nullptr);
+    return result;
+}
+
+void signalRunning(const std::vector<Child>& children, int signal) {
+    for (const Child& child : children) {
+        if (child.running) kill(child.pid, signal);
+    }
+}
+
+}  // namespace
+
+int RunOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
+    // Signals wait in a queue that the loop below reads: none is lost
+    // between a check and a wait.
+    sigset_t watched;
+    sigemptyset(&watched);
+    sigaddset(&watched, SIGCHLD);
+    sigaddset(&watched, SIGTERM);
+    sigaddset(&watched, SIGINT);
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &watched, &previous);
+
+    const pid_t parent = getpid();
+    std::vector<Child> children;
+    bool failed = false;
+    for (const DesktopArea& monitor : monitors) {
+        std::vector<std::string> variables = childEnvironment(monitor);
+        std::vector<char*> environment = pointers(variables);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            sigprocmask(SIG_SETMASK, &previous, nullptr);
+            // A fire must not outlive its parent, whatever ended the parent.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(1);
+            execve("/proc/self/exe", argv, environment.data());
+            _exit(127);
+        }
+        if (pid < 0) {
+            std::fprintf(stderr, "pyrelume-host: cannot start a process for each monitor\n");
+            failed = true;
+            break;
+        }
+        children.push_back({pid, true});
+    }
+    if (failed) signalRunning(children, SIGTERM);
+
+    size_t running = children.size();
+    bool ending = failed;
+    while (running > 0) {
+        int signal = 0;
+        if (sigwait(&watched, &signal) != 0) continue;
+        if (signal != SIGCHLD) {
+            ending = true;
+            signalRunning(children, signal);
+            continue;
+        }
+        int status = 0;
+        pid_t pid = 0;
+        while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
+            for (Child& child : children) {
+                if (child.pid != pid || !child.running) continue;
+                child.running = false;
+                --running;
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+            }
+            // One monitor's run ended (Escape, its time, a failure): the
+            // saver ends on every monitor.
+            if (!ending) {
+                ending = true;
+                signalRunning(children, SIGTERM);
+            }
+        }
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return failed ? 1 : 0;
+}
