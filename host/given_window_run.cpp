@@ -60,9 +60,19 @@ bool attachContext(GivenWindow& given, std::string& message) {
         message = "cannot make an OpenGL context for the window";
         return false;
     }
-    // Our own interest in its size; the owner's event mask is its own.
-    XSelectInput(given.display, given.window, StructureNotifyMask);
     return true;
+}
+
+// From now on the window's size is followed: our own interest in its
+// changes (the owner's event mask is its own), and its size as it is now,
+// which may have changed since the context was made.
+void followSize(GivenWindow& given) {
+    XSelectInput(given.display, given.window, StructureNotifyMask);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(given.display, given.window, &attributes)) {
+        given.width = attributes.width;
+        given.height = attributes.height;
+    }
 }
 
 // Reads what happened to the window; false once it is destroyed.
@@ -104,6 +114,7 @@ int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, un
             if (!StartModule(module, given.width, given.height, nullptr)) status = 1;
         }
         if (status == 0) {
+            followSize(given);
             using Clock = std::chrono::steady_clock;
             FramePacer pacer(saverFramesPerSecond);
             int shownWidth = given.width;

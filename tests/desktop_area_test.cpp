@@ -137,19 +137,13 @@ TEST_F(DesktopAreaOnScreen, TheGrabHoldsTheAreasPictureBottomUp) {
     const BlockPicture picture{kBlock};
     auto expectAt = [&](const uint8_t* rgba, int32_t w, int32_t h, const char* what) {
         int checked = 0;
-        // The centre of every whole block of the root inside the area.
-        for (int by = (area.y + kBlock - 1) / kBlock; (by + 1) * kBlock <= area.y + area.height; ++by) {
-            for (int bx = (area.x + kBlock - 1) / kBlock; (bx + 1) * kBlock <= area.x + area.width; ++bx) {
-                const int x = bx * kBlock + kBlock / 2;
-                const int y = by * kBlock + kBlock / 2;
-                const int32_t column = static_cast<int32_t>(int64_t{x - area.x} * w / area.width);
-                const int32_t row = h - 1 - static_cast<int32_t>(int64_t{y - area.y} * h / area.height);
-                const uint8_t* p = rgba + (static_cast<size_t>(row) * w + column) * 4;
-                EXPECT_EQ((Rgb{p[0], p[1], p[2]}), picture(x, y))
-                    << what << ": root point " << x << "," << y;
-                ++checked;
-            }
-        }
+        picture.forEachCentre(area.x, area.y, area.width, area.height, [&](int x, int y) {
+            const int32_t column = static_cast<int32_t>(int64_t{x - area.x} * w / area.width);
+            const int32_t row = h - 1 - static_cast<int32_t>(int64_t{y - area.y} * h / area.height);
+            const uint8_t* p = rgba + (static_cast<size_t>(row) * w + column) * 4;
+            EXPECT_EQ((Rgb{p[0], p[1], p[2]}), picture(x, y)) << what << ": root point " << x << "," << y;
+            ++checked;
+        });
         EXPECT_GT(checked, 4) << what;
     };
     expectAt(texture.data(), width, height, "texture");

@@ -85,6 +85,20 @@ TEST(HostCli, UsageErrorsEndWithStatusTwoAndWriteNothing) {
         {{"--setting", "BurnSpeed=4294967296"}, 2, "--setting takes NAME=VALUE", {}},
         {{"--setting", "../Burn=5"}, 2, "--setting takes NAME=VALUE", {}},
         {{"-x"}, 2, "unknown option -x", {}},
+        // Window ids: X ids are nonzero and have their top three bits clear.
+        {{"--window-id", "junk"}, 2, "--window-id takes an X window id", {}},
+        {{"--window-id", "0"}, 2, "--window-id takes an X window id", {}},
+        {{"--window-id", "0x20000000"}, 2, "--window-id takes", {}},
+        {{"--window-id", "12ab"}, 2, "--window-id takes", {}},
+        {{"--window-id", "0x"}, 2, "--window-id takes", {}},
+        {{"--window-id"}, 2, "--window-id needs an X window id", {}},
+        // A given window is neither ours nor off screen.
+        {{"--window-id", "0x1234", "--window", "200x100"}, 2, "--window-id draws into a given window", {}},
+        {{"--window-id", "0x1234", "--headless"}, 2, "--window-id draws into a given window", {}},
+        {{"--preview", "--window-id", "0x1234"}, 2, "--window-id draws into a given window", {}},
+        // A preview's size is optional, but a size when given.
+        {{"--preview", "0x0"}, 2, "--preview takes a size", {}},
+        {{"--preview", "wide"}, 2, "--preview takes a size", {}},
     };
     for (const CliCase& c : cases) {
         std::vector<std::string> files;
@@ -95,6 +109,36 @@ TEST(HostCli, UsageErrorsEndWithStatusTwoAndWriteNothing) {
         // One line, naming the option.
         EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
         EXPECT_EQ(files, c.files) << what;
+    }
+}
+
+// What a saver daemon or the user puts in the environment, and a window that
+// is not there: refused with a line before the module is loaded. A run
+// that went ahead anyway would end after a second with status 0.
+TEST(HostCli, BadSaverEnvironmentIsRefusedBeforeTheModuleLoads) {
+    struct EnvironmentCase {
+        std::vector<std::string> arguments;
+        std::string variable;
+        int status;
+        std::string message;
+    };
+    const std::vector<EnvironmentCase> cases = {
+        {{}, "XSCREENSAVER_WINDOW=junk", 2, "XSCREENSAVER_WINDOW=junk is not a window id"},
+        {{}, "PYRELUME_DESKTOP_AREA=junk", 2, "PYRELUME_DESKTOP_AREA=junk is not WxH+X+Y"},
+        {{}, "PYRELUME_DESKTOP_AREA=640x480+-1+0", 2, "is not WxH+X+Y"},
+        {{"--window", "64x48"}, "PYRELUME_DESKTOP_AREA=100x100+1000+1000", 2, "lies outside the"},
+        {{"--window-id", "0x1fffffff"}, "", 1, "no window 0x1fffffff"},
+    };
+    for (const EnvironmentCase& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--seconds", "1"});
+        std::vector<std::string> files;
+        const ProcessResult result =
+            runInScratch(arguments, files, c.variable.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.variable});
+        EXPECT_EQ(result.status, c.status) << c.variable << "\n" << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
+        EXPECT_TRUE(files.empty()) << c.variable;
     }
 }
 

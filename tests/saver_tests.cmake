@@ -2,7 +2,7 @@
 # preview pictures, and one fire per monitor.
 
 pyrelume_test(desktop_area_test SOURCES desktop_area_test.cpp DISPLAY
-  LIBS pyrelume_frame_for_tests pyrelume_test_support)
+  LIBS pyrelume_module_static pyrelume_test_support)
 # The display checks once per kind of variable: kind, variable, area to expect.
 foreach(case "good|320x200+96+64|320x200+96+64" "malformed|320x200+96|root" "outside|320x200+900+64|root")
   string(REPLACE "|" ";" fields "${case}")
@@ -15,3 +15,31 @@ foreach(case "good|320x200+96+64|320x200+96+64" "malformed|320x200+96|root" "out
     TIMEOUT 600 ENVIRONMENT
     "${DISPLAY_SANITIZER_ENV};PYRELUME_DESKTOP_AREA=${variable};PYRELUME_TEST_EXPECTED_AREA=${expected}")
 endforeach()
+
+if(TARGET pyrelume-host)
+  # pyrelume_host_test(NAME LIBS...): a test that runs the host and the module.
+  function(pyrelume_host_test name)
+    pyrelume_test(${name} SOURCES ${name}.cpp DISPLAY LIBS pyrelume_test_support X11::X11 ${ARGN})
+    target_compile_definitions(${name} PRIVATE PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>")
+    add_dependencies(${name} pyrelume pyrelume-host)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK root_window)
+  endfunction()
+
+  pyrelume_host_test(host_window_test OpenGL::GLX)
+  pyrelume_host_test(host_monitors_test X11::Xrandr)
+
+  # Several real monitors: Xorg with the dummy driver, started and stopped
+  # by ctest like the shared Xvfb.
+  set(XORG_STATE ${CMAKE_CURRENT_BINARY_DIR}/xorg)
+  add_test(NAME xorg_dummy_start
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/xorg_dummy_fixture.sh start ${XORG_STATE})
+  add_test(NAME xorg_dummy_stop
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/xorg_dummy_fixture.sh stop ${XORG_STATE})
+  set_tests_properties(xorg_dummy_start PROPERTIES FIXTURES_SETUP xorg_dummy)
+  set_tests_properties(xorg_dummy_stop PROPERTIES FIXTURES_CLEANUP xorg_dummy)
+  add_test(NAME host_monitors_xorg_test
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with_display.sh ${XORG_STATE}/xorg.display
+            $<TARGET_FILE:host_monitors_test>)
+  set_tests_properties(host_monitors_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
+    ENVIRONMENT "${DISPLAY_TEST_ENV}" TIMEOUT 600)
+endif()

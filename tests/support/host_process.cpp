@@ -1,11 +1,14 @@
 #include "tests/support/host_process.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -83,4 +86,39 @@ std::vector<std::string> filesBelow(const std::string& folder) {
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+RunningProcess::~RunningProcess() {
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+bool RunningProcess::start(const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment) {
+    std::vector<std::string> argumentCopy = arguments;
+    std::vector<std::string> environmentCopy = changedEnvironment(environment);
+    std::vector<char*> argv = pointers(argumentCopy);
+    std::vector<char*> envp = pointers(environmentCopy);
+    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0;
+}
+
+void RunningProcess::signal(int number) const {
+    if (pid > 0) kill(pid, number);
+}
+
+int RunningProcess::wait(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (pid > 0) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (done < 0 || std::chrono::steady_clock::now() >= deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
 }

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Starts or stops an Xorg server with the dummy video driver, whose video
+# outputs act as monitors: three of them, of three sizes, laid out so that
+# part of the root is shown by none. Xvfb has a single output and cannot
+# show this. Xorg runs without a console and needs root.
+#   xorg_dummy_fixture.sh start STATE_DIR   picks a free display, waits until it answers
+#   xorg_dummy_fixture.sh stop STATE_DIR    kills that Xorg by its own process id
+set -euo pipefail
+action=$1
+state=$2
+mkdir -p "$state"
+
+# DUMMY0 1280x800 at the top left, DUMMY1 1024x768 beside it, DUMMY2
+# 800x600 below the first: a 2304x1400 root.
+layout() {
+  xrandr --output DUMMY0 --mode 1280x800 --pos 0x0 &&
+    xrandr --addmode DUMMY1 1024x768 && xrandr --output DUMMY1 --mode 1024x768 --pos 1280x0 &&
+    xrandr --addmode DUMMY2 800x600 && xrandr --output DUMMY2 --mode 800x600 --pos 0x800
+}
+
+case "$action" in
+start)
+  # Room for a 4096x2304 root; no input devices to look for.
+  cat >"$state/xorg.conf" <<'EOF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 4096 2304
+  EndSubSection
+EndSection
+EOF
+  for display in $(seq 161 230); do
+    [ -e "/tmp/.X${display}-lock" ] && continue
+    [ -e "/tmp/.X11-unix/X${display}" ] && continue
+    # -noreset: tests connect and leave all the time; -sharevts and
+    # -novtswitch: there is no console to take over.
+    Xorg ":${display}" -config "$state/xorg.conf" -logfile "$state/xorg.log" -nolisten tcp -noreset \
+      -sharevts -novtswitch >"$state/xorg.out" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 150); do
+      if ! kill -0 "$pid" 2>/dev/null; then break; fi
+      if DISPLAY=":${display}" xdpyinfo >/dev/null 2>&1; then
+        if ! DISPLAY=":${display}" layout; then
+          kill "$pid" 2>/dev/null || true
+          echo "xorg_dummy_fixture: cannot lay out the monitors" >&2
+          exit 1
+        fi
+        echo "$pid" >"$state/xorg.pid"
+        echo ":${display}" >"$state/xorg.display"
+        exit 0
+      fi
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+  done
+  echo "could not start Xorg with the dummy driver (see $state/xorg.out)" >&2
+  exit 1
+  ;;
+stop)
+  if [ -f "$state/xorg.pid" ]; then
+    kill "$(cat "$state/xorg.pid")" 2>/dev/null || true
+    rm -f "$state/xorg.pid" "$state/xorg.display"
+  fi
+  ;;
+esac
