@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "host/frame_pacer.h"
+#include "host/gl_window.h"
 #include "host/host_runs.h"
 #include "host/module_driver.h"
 #include "host/stop_signals.h"
@@ -91,6 +92,44 @@ bool followWindow(GivenWindow& given) {
     return alive;
 }
 
+// Frames until a stop signal, the end of the run's time, or the owner
+// destroying the window.
+void runFrames(const ModuleExports& module, const HostOptions& options, GivenWindow& given,
+               XErrorNote& errors) {
+    using Clock = std::chrono::steady_clock;
+    followSize(given);
+    FramePacer pacer(saverFramesPerSecond);
+    int shownWidth = given.width;
+    int shownHeight = given.height;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    while (!StopRequested()) {
+        const bool alive = followWindow(given);
+        if (WindowSystemLost()) EndForLostDisplay();
+        if (!alive || errors.seen()) return;
+        const Clock::time_point now = Clock::now();
+        if (options.seconds > 0.0 && std::chrono::duration<double>(now - start).count() >= options.seconds) {
+            return;
+        }
+        if (given.width != shownWidth || given.height != shownHeight) {
+            shownWidth = given.width;
+            shownHeight = given.height;
+            ResizeModule(module, shownWidth, shownHeight, nullptr);
+        }
+        glViewport(0, 0, shownWidth, shownHeight);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        RunModuleFrame(module, std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (given.doubleBuffered) {
+            glXSwapBuffers(given.display, given.window);
+        } else {
+            glFlush();
+        }
+        if (WindowSystemLost()) EndForLostDisplay();
+        pacer.endFrame();
+    }
+}
+
 }  // namespace
 
 int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, unsigned long window) {
@@ -100,6 +139,7 @@ int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, un
         std::fprintf(stderr, "pyrelume-host: no display\n");
         return 1;
     }
+    WatchForLostDisplay(given.display);
     given.window = window;
     int status = 0;
     {
@@ -111,39 +151,12 @@ int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, un
             status = 1;
         } else {
             glViewport(0, 0, given.width, given.height);
-            if (!StartModule(module, given.width, given.height, nullptr)) status = 1;
-        }
-        if (status == 0) {
-            followSize(given);
-            using Clock = std::chrono::steady_clock;
-            FramePacer pacer(saverFramesPerSecond);
-            int shownWidth = given.width;
-            int shownHeight = given.height;
-            const Clock::time_point start = Clock::now();
-            Clock::time_point last = start;
-            while (!StopRequested() && followWindow(given) && !errors.seen()) {
-                const Clock::time_point now = Clock::now();
-                if (options.seconds > 0.0 &&
-                    std::chrono::duration<double>(now - start).count() >= options.seconds) {
-                    break;
-                }
-                if (given.width != shownWidth || given.height != shownHeight) {
-                    shownWidth = given.width;
-                    shownHeight = given.height;
-                    ResizeModule(module, shownWidth, shownHeight, nullptr);
-                }
-                glViewport(0, 0, shownWidth, shownHeight);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                RunModuleFrame(module, std::chrono::duration<double>(now - last).count());
-                last = now;
-                if (given.doubleBuffered) {
-                    glXSwapBuffers(given.display, given.window);
-                } else {
-                    glFlush();
-                }
-                pacer.endFrame();
+            if (StartModule(module, given.width, given.height, nullptr)) {
+                runFrames(module, options, given, errors);
+                module.EndStuff();
+            } else {
+                status = 1;
             }
-            module.EndStuff();
         }
         if (given.context) {
             glXMakeCurrent(given.display, 0, nullptr);

@@ -38,10 +38,18 @@ bool StartWindowSystem() {
     glfwSetErrorCallback(reportGlfwError);
     if (glfwInit() != GLFW_TRUE) return false;
 #ifndef _WIN32
-    XSetIOErrorHandler(noteLostDisplay);
-    XSetIOErrorExitHandler(glfwGetX11Display(), keepRunning, nullptr);
+    WatchForLostDisplay(glfwGetX11Display());
 #endif
     return true;
+}
+
+void WatchForLostDisplay(struct _XDisplay* display) {
+#ifndef _WIN32
+    XSetIOErrorHandler(noteLostDisplay);
+    XSetIOErrorExitHandler(display, keepRunning, nullptr);
+#else
+    (void)display;
+#endif
 }
 
 void EndForLostDisplay() {

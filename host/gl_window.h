@@ -21,6 +21,9 @@ void StopWindowSystem();
 bool WindowSystemLost();
 // Says so and ends the process with status 1.
 [[noreturn]] void EndForLostDisplay();
+// Makes WindowSystemLost() also tell of a connection of the host's own,
+// outside GLFW (Xlib's Display).
+void WatchForLostDisplay(struct _XDisplay* display);
 
 // The primary screen's size, or false without one.
 bool ScreenSize(int& width, int& height);
