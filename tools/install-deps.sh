@@ -21,6 +21,9 @@ packages=(
   xvfb x11-utils xauth
   # the package and its checks: dpkg-shlibdeps, the manual page, the desktop entry
   dpkg-dev groff-base desktop-file-utils
+  # several monitors for the tests: Xorg with the dummy video driver, and
+  # xrandr to lay its outputs out
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # the demo's video
   ffmpeg
 )
