@@ -1,8 +1,8 @@
 // Holds a frame loop to a largest frame rate by sleeping, measured on the
-// monotonic clock. Where the swap waits for the display's refresh the pacer
-// finds its slots already over and never sleeps; where it does not (a
-// software renderer, a virtual screen) it keeps the loop from spinning a
-// core.
+// monotonic clock. Where the swap waits for a 60 Hz display's refresh, the
+// wait already fills each slot and the pacer never sleeps; where nothing
+// waits (a software renderer, a virtual screen) it keeps the loop from
+// spinning a core.
 #pragma once
 #include <chrono>
 

@@ -34,34 +34,41 @@ bool PaintDesktop(std::string& message) {
         return false;
     }
     const int screen = DefaultScreen(display);
+    const bool painted = SetRootBackground(
+        display, DrawDefaultDesktop(DisplayWidth(display, screen), DisplayHeight(display, screen)), message);
+    XCloseDisplay(display);
+    return painted;
+}
+
+bool SetRootBackground(Display* display, const std::vector<uint8_t>& rgb, std::string& message) {
+    const int screen = DefaultScreen(display);
     Visual* visual = DefaultVisual(display, screen);
     const int depth = DefaultDepth(display, screen);
     if (visual->c_class != TrueColor || depth < 15) {
         message = "the screen is not a true-colour screen";
-        XCloseDisplay(display);
         return false;
     }
     const int width = DisplayWidth(display, screen);
     const int height = DisplayHeight(display, screen);
-    const std::vector<uint8_t> picture = DrawDefaultDesktop(width, height);
-
+    if (rgb.size() != static_cast<size_t>(width) * height * 3u) {
+        message = "the picture is not the screen's size";
+        return false;
+    }
     XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
     if (!image) {
         message = "cannot make an image for the screen";
-        XCloseDisplay(display);
         return false;
     }
     image->data = static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) * height));
     if (!image->data) {
         XDestroyImage(image);
-        XCloseDisplay(display);
         message = "out of memory";
         return false;
     }
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const uint8_t* p = &picture[(static_cast<size_t>(y) * width + x) * 3u];
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3u];
             XPutPixel(image, x, y,
                       placeChannel(p[0], visual->red_mask) | placeChannel(p[1], visual->green_mask) |
                           placeChannel(p[2], visual->blue_mask));
@@ -82,6 +89,5 @@ bool PaintDesktop(std::string& message) {
     XFreePixmap(display, pixmap);
     XDestroyImage(image);
     XSync(display, False);
-    XCloseDisplay(display);
     return true;
 }

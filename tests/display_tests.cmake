@@ -20,8 +20,8 @@ pyrelume_test(picture_file_test SOURCES picture_file_test.cpp
   LIBS pyrelume_platform pyrelume_picture_support)
 
 if(TARGET pyrelume-host)
-  pyrelume_test(host_headless_test SOURCES host_headless_test.cpp
-    ${PROJECT_SOURCE_DIR}/host/default_desktop.cpp DISPLAY LIBS pyrelume_test_support X11::X11)
+  pyrelume_test(host_headless_test SOURCES host_headless_test.cpp DISPLAY
+    LIBS pyrelume_test_support X11::X11)
   # Any picture as the desktop: the host given good and bad files, and the
   # capture reading the picture in place of the screen.
   pyrelume_test(desktop_image_test SOURCES desktop_image_test.cpp DISPLAY

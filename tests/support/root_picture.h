@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "host/root_painter.h"
 
 using Rgb = std::array<int, 3>;
 
@@ -35,33 +38,16 @@ public:
     template <typename ColourAt>
     bool paint(ColourAt colourAt) {
         if (!open()) return false;
-        const int screen = DefaultScreen(display);
-        Visual* visual = DefaultVisual(display, screen);
-        const unsigned depth = static_cast<unsigned>(DefaultDepth(display, screen));
-        XImage* image = XCreateImage(display, visual, depth, ZPixmap, 0, nullptr,
-                                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
-        if (!image) return false;
-        image->data = static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) * height));
-        if (!image->data) {
-            XDestroyImage(image);
-            return false;
-        }
+        std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3u);
         for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) XPutPixel(image, x, y, pixelValue(visual, colourAt(x, y)));
+            for (int x = 0; x < width; ++x) {
+                const Rgb colour = colourAt(x, y);
+                uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3u];
+                for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(colour[c]);
+            }
         }
-        const Window root = RootWindow(display, screen);
-        const Pixmap picture = XCreatePixmap(display, root, static_cast<unsigned>(width),
-                                             static_cast<unsigned>(height), depth);
-        GC gc = XCreateGC(display, picture, 0, nullptr);
-        XPutImage(display, picture, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width),
-                  static_cast<unsigned>(height));
-        XSetWindowBackgroundPixmap(display, root, picture);
-        XClearWindow(display, root);
-        XFreeGC(display, gc);
-        XFreePixmap(display, picture);
-        XDestroyImage(image);
-        XSync(display, False);
-        return true;
+        std::string message;
+        return SetRootBackground(display, rgb, message);
     }
 
     // What the screen shows at a root point, windows included.
