@@ -40,6 +40,7 @@ if(TARGET pyrelume-host)
   add_test(NAME host_monitors_xorg_test
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with_display.sh ${XORG_STATE}/xorg.display
             $<TARGET_FILE:host_monitors_test>)
+  # Skipped where Xorg cannot start without a console (not root).
   set_tests_properties(host_monitors_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
-    ENVIRONMENT "${DISPLAY_TEST_ENV}" TIMEOUT 600)
+    ENVIRONMENT "${DISPLAY_TEST_ENV}" TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()

@@ -5,6 +5,11 @@
 set -euo pipefail
 display_file=$1
 shift
+if [ ! -f "$display_file" ]; then
+  # Status 77: tests that may be skipped on this machine say so to ctest.
+  echo "no X server was started for this test (the fixture said why)" >&2
+  exit 77
+fi
 DISPLAY=$(cat "$display_file")
 export DISPLAY
 exec "$@"

@@ -20,6 +20,11 @@ layout() {
 
 case "$action" in
 start)
+  rm -f "$state/xorg.display"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "xorg_dummy_fixture: Xorg without a console needs root; the tests on it will be skipped" >&2
+    exit 0
+  fi
   # Room for a 4096x2304 root; no input devices to look for.
   cat >"$state/xorg.conf" <<'EOF'
 Section "ServerFlags"
