@@ -42,5 +42,5 @@ if(TARGET pyrelume-host)
             $<TARGET_FILE:host_monitors_test>)
   # Skipped where Xorg cannot start without a console (not root).
   set_tests_properties(host_monitors_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
-    ENVIRONMENT "${DISPLAY_TEST_ENV}" TIMEOUT 600 SKIP_RETURN_CODE 77)
+    ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()
