@@ -173,7 +173,6 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             // The size is optional.
             expected = "a size WIDTHxHEIGHT, each from 1 to 16384";
             value = reader.value();
-            options.preview = true;
             options.fullscreen = false;
             options.width = previewWidth;
             options.height = previewHeight;

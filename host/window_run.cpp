@@ -35,7 +35,7 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options, const D
         CloseHostWindow(host);
         return 1;
     }
-    if (area && options.fullscreen) {
+    if (area) {
         ShowHostWindowOn(host, *area);
     } else {
         ShowHostWindow(host, options.fullscreen);
