@@ -16,8 +16,8 @@ bool PrepareOutputFolder(const std::string& folder, std::string& message);
 
 // Process exit codes.
 
-// area: a full-screen run covers exactly this part of the root; null: the
-// primary monitor.
+// area: full screen exactly over this part of the root; null: full screen on
+// the primary monitor, or a window of the options' size.
 int RunWindowed(const ModuleExports& module, const HostOptions& options, const DesktopArea* area);
 int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, unsigned long window);
 int RunHeadless(const ModuleExports& module, const HostOptions& options);
