@@ -21,9 +21,10 @@ set(PYRELUME_MODULE_SOURCES
   module/identity_exports.cpp
   module/setup_exports.cpp
   module/frame_exports.cpp
-  module/dialog_export.cpp
   settings/settings_store.cpp
   settings/dialog_template.cpp
+  settings/settings_dialog.cpp
+  settings/help_page.cpp
   capture/desktop_capture.cpp
 )
 
@@ -37,4 +38,6 @@ set(PYRELUME_POSIX_PLATFORM_SOURCES
   platform/posix/gdi_x11.cpp
   platform/posix/picture_file.cpp
   platform/posix/desktop_image.cpp
+  platform/posix/dialog_gtk.cpp
+  platform/posix/shell_posix.cpp
 )
