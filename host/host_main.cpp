@@ -35,15 +35,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
         return 1;
     }
-    CatchStopSignals();
+    // The settings dialog stands apart from a run: one dialog whatever the
+    // screens, no picture, and a stop signal ends it as it would any program.
     ScreenPlan plan;
-    if (const int status = PlanScreenRun(options, plan, message)) {
-        std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
-        return status;
+    if (!options.configure) {
+        CatchStopSignals();
+        if (const int status = PlanScreenRun(options, plan, message)) {
+            std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
+            return status;
+        }
+        if (!plan.monitors.empty()) return RunOnEveryMonitor(argv, plan.monitors);
     }
-    if (!plan.monitors.empty()) return RunOnEveryMonitor(argv, plan.monitors);
 
-    const bool pictureUsable = PrepareDesktopPicture(options);
+    const bool pictureUsable = options.configure || PrepareDesktopPicture(options);
     std::string modulePath = options.modulePath;
     if (modulePath.empty() && !FindDefaultModule(modulePath, message)) {
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
@@ -63,8 +67,15 @@ int main(int argc, char** argv) {
     if (plan.givenWindow) {
         status = RunInGivenWindow(module.exports(), options, plan.givenWindow);
     } else if (StartWindowSystem()) {
-        status = options.headless ? RunHeadless(module.exports(), options)
-                                  : RunWindowed(module.exports(), options, plan.onArea ? &plan.area : nullptr);
+        if (options.configure) {
+            // No owner window and no instance: the module's own resources
+            // hold the dialog. OK stores the settings that the next run reads.
+            module.exports().DisplayDialog(nullptr, nullptr, 0);
+        } else {
+            status = options.headless ? RunHeadless(module.exports(), options)
+                                      : RunWindowed(module.exports(), options,
+                                                    plan.onArea ? &plan.area : nullptr);
+        }
         StopWindowSystem();
     } else {
         std::fprintf(stderr, "pyrelume-host: no display (set DISPLAY, or run tools/run-demo.sh)\n");

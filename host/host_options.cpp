@@ -134,6 +134,7 @@ const char* HostUsage() {
            "  --setting NAME=VALUE store a module setting before the run (repeatable)\n"
            "  --desktop-image FILE burn this PNG or JPEG picture instead of the desktop\n"
            "  --paint-desktop      paint the built-in desktop picture on the screen and exit\n"
+           "  --configure          open the module's settings dialog and exit\n"
            "  --help               show this text\n";
 }
 
@@ -150,6 +151,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             options.headless = true;
         } else if (option == "--paint-desktop") {
             options.paintDesktop = true;
+        } else if (option == "--configure") {
+            options.configure = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
         } else if (option == "--module" || option == "--out" || option == "--video" ||

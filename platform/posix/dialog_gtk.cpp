@@ -321,24 +321,38 @@ ControlRecord* defaultButton(DialogRecord* dialog) {
     return nullptr;
 }
 
+ControlRecord* controlShowing(DialogRecord* dialog, GtkWidget* widget) {
+    for (int i = 0; widget && i < dialog->controlCount; ++i) {
+        if (dialog->controls[i].widget == widget) return &dialog->controls[i];
+    }
+    return nullptr;
+}
+
+bool isPushButton(const ControlRecord* control) {
+    if (!control || !isClass(*control->entry, "BUTTON")) return false;
+    const DWORD kind = control->entry->style & BS_TYPEMASK;
+    return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
+}
+
+void sendButtonCommand(DialogRecord* dialog, int id) {
+    ControlRecord* button = controlIn(dialog, id);
+    deliver(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+            reinterpret_cast<LPARAM>(button ? handleOf(button) : nullptr));
+}
+
 // Enter presses the focused push button, or else the default one; Escape
-// is Cancel. Both reach the procedure as WM_COMMAND, as on Windows.
+// is Cancel. Both reach the procedure at once as WM_COMMAND, as on Windows.
 gboolean onKey(GtkWidget* window, GdkEventKey* event, gpointer data) {
     DialogRecord* dialog = static_cast<DialogRecord*>(data);
     if (event->keyval == GDK_KEY_Escape) {
-        ControlRecord* cancel = controlIn(dialog, IDCANCEL);
-        deliver(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                reinterpret_cast<LPARAM>(cancel ? handleOf(cancel) : nullptr));
+        sendButtonCommand(dialog, IDCANCEL);
         return TRUE;
     }
     if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter ||
         event->keyval == GDK_KEY_ISO_Enter) {
-        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
-        if (focus && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) return FALSE;
-        ControlRecord* button = defaultButton(dialog);
-        const WORD id = static_cast<WORD>(button ? button->entry->id : IDOK);
-        deliver(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                reinterpret_cast<LPARAM>(button ? handleOf(button) : nullptr));
+        ControlRecord* focus = controlShowing(dialog, gtk_window_get_focus(GTK_WINDOW(window)));
+        if (!isPushButton(focus)) focus = defaultButton(dialog);
+        sendButtonCommand(dialog, focus ? focus->entry->id : IDOK);
         return TRUE;
     }
     return FALSE;
@@ -346,10 +360,7 @@ gboolean onKey(GtkWidget* window, GdkEventKey* event, gpointer data) {
 
 // The close box is Cancel; the window stays until EndDialog.
 gboolean onCloseBox(GtkWidget*, GdkEvent*, gpointer data) {
-    DialogRecord* dialog = static_cast<DialogRecord*>(data);
-    ControlRecord* cancel = controlIn(dialog, IDCANCEL);
-    deliver(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-            reinterpret_cast<LPARAM>(cancel ? handleOf(cancel) : nullptr));
+    sendButtonCommand(static_cast<DialogRecord*>(data), IDCANCEL);
     return TRUE;
 }
 
@@ -389,6 +400,7 @@ GtkWidget* makeControl(DialogRecord& dialog, ControlRecord& control) {
         GtkWidget* picture = gtk_drawing_area_new();
         gtk_widget_set_size_request(picture, bannerWidth, bannerHeight);
         g_signal_connect(picture, "draw", G_CALLBACK(drawBanner), nullptr);
+        gtk_widget_show(picture);
         widget = gtk_event_box_new();
         gtk_container_add(GTK_CONTAINER(widget), picture);
         if (entry.style & SS_NOTIFY) {
@@ -408,8 +420,10 @@ GtkWidget* makeControl(DialogRecord& dialog, ControlRecord& control) {
 
 bool displayReady() {
     static bool pinned = false;
+    static bool localeKept = false;
     // The host owns the process's locale; GTK must not change it.
-    gtk_disable_setlocale();
+    if (!localeKept) gtk_disable_setlocale();
+    localeKept = true;
     if (!gtk_init_check(nullptr, nullptr)) return false;
     // GTK cannot be unloaded and loaded again; keep it when the module goes.
     if (!pinned) pinned = dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
@@ -620,6 +634,11 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(control->widget), check == BST_CHECKED);
     --control->dialog->quiet;
     return TRUE;
+}
+
+bool dialogEnded(HWND dialog) {
+    DialogRecord* record = dialogFor(dialog);
+    return record && record->ended;
 }
 
 void dialogWhenShown(DialogShownCallback callback, void* context) {

@@ -11,6 +11,9 @@ typedef void (*DialogShownCallback)(HWND dialog, void* context);
 // has been shown. The callback may end the dialog.
 void dialogWhenShown(DialogShownCallback callback, void* context);
 
+// EndDialog has been called on this live dialog.
+bool dialogEnded(HWND dialog);
+
 // The window of a live dialog, or one of its controls (the event box around
 // a picture); null for an unknown handle or id.
 GtkWidget* dialogWindowWidget(HWND dialog);

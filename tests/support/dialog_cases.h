@@ -109,7 +109,7 @@ inline const DialogCase dialogCases[] = {
      {},
      {1, -1, 0, 20, 20, 1}, dialogcase::closeOk, {1, 0, -1, 20, 20, 1},
      "FireRes=1 Colours=-1 BurnSpeed=20 BurnStyle=0 BurnDelay=20 LimitFPS=1", 0, 0,
-     {1, 0, 0, 20, 20, 1}},
+     {1, -1, 0, 20, 20, 1}},
 
     {"OtherListsOutOfRangeStoreMinusOne", "FireRes=3 BurnStyle=-2",
      {},
