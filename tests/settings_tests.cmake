@@ -13,3 +13,15 @@ add_test(NAME settings_dialog_no_display_test
           --gtest_filter=NoDisplay*)
 set_tests_properties(settings_dialog_no_display_test PROPERTIES
   ENVIRONMENT "${SANITIZER_ENV};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_odr_violation=0")
+
+# The real host's --configure, driven through the X server.
+if(TARGET pyrelume-host)
+  pyrelume_test(host_configure_test SOURCES host_configure_test.cpp DISPLAY
+    LIBS pyrelume_test_support pyrelume_platform X11::X11 X11::Xtst)
+  target_compile_definitions(host_configure_test PRIVATE
+    PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>")
+  add_dependencies(host_configure_test pyrelume pyrelume-host)
+  # A dialog on the screen would show in another test's desktop grab.
+  set_tests_properties(host_configure_test PROPERTIES RESOURCE_LOCK root_window)
+endif()
+set_tests_properties(settings_dialog_test PROPERTIES RESOURCE_LOCK root_window)
