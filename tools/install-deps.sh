@@ -16,9 +16,13 @@ packages=(
   # pictures (PNG and JPEG); the resource generator draws letters from a
   # packaged font
   libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
+  # the settings dialog on Linux (its template's face falls back to DejaVu)
+  libgtk-3-dev
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   xvfb x11-utils xauth
+  # key presses for the settings dialog's end-to-end test
+  libxtst-dev
   # the package and its checks: dpkg-shlibdeps, the manual page, the desktop entry
   dpkg-dev groff-base desktop-file-utils
   # several monitors for the tests: Xorg with the dummy video driver, and
