@@ -304,32 +304,53 @@ void emitScroll(HWND dialog, GtkScrollType type, double value) {
     g_signal_emit_by_name(speedBar(dialog), "change-value", type, value, &handled);
 }
 
-void mouseButton(HWND dialog, GdkEventType type) {
-    GtkWidget* bar = speedBar(dialog);
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(bar)));
-    event->button.button = GDK_BUTTON_PRIMARY;
+// Hands `event` to the widget's handlers, as GTK does with input.
+void emitEvent(GtkWidget* widget, const char* signal, GdkEvent* event) {
+    event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
     gboolean handled = FALSE;
-    g_signal_emit_by_name(bar, type == GDK_BUTTON_PRESS ? "button-press-event"
-                                                        : "button-release-event",
-                          event, &handled);
+    g_signal_emit_by_name(widget, signal, event, &handled);
     gdk_event_free(event);
 }
 
-void clickBar(HWND dialog, GtkScrollType type) {
-    mouseButton(dialog, GDK_BUTTON_PRESS);
-    emitScroll(dialog, type, 0.0);
-    mouseButton(dialog, GDK_BUTTON_RELEASE);
+void mouseButton(GtkWidget* widget, GdkEventType type, double x = 0.0) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.button = GDK_BUTTON_PRIMARY;
+    event->button.x = x;
+    emitEvent(widget, type == GDK_BUTTON_PRESS ? "button-press-event" : "button-release-event",
+              event);
+}
+
+// Where on the speed bar to press, in its own coordinates.
+enum class BarPart { leftArrow, leftTrough, thumb, rightTrough, rightArrow };
+
+double barPoint(HWND dialog, BarPart part) {
+    GtkRange* range = GTK_RANGE(speedBar(dialog));
+    GdkRectangle bar;
+    gtk_range_get_range_rect(range, &bar);
+    int thumbStart = 0;
+    int thumbEnd = 0;
+    gtk_range_get_slider_range(range, &thumbStart, &thumbEnd);
+    const int arrow = bar.height;
+    switch (part) {
+    case BarPart::leftArrow: return bar.x + arrow / 2;
+    case BarPart::leftTrough: return (bar.x + arrow + thumbStart) / 2;
+    case BarPart::thumb: return (thumbStart + thumbEnd) / 2;
+    case BarPart::rightTrough: return (thumbEnd + bar.x + bar.width - arrow) / 2;
+    case BarPart::rightArrow: return bar.x + bar.width - arrow / 2;
+    }
+    return 0.0;
+}
+
+void clickBar(HWND dialog, BarPart part) {
+    const double x = barPoint(dialog, part);
+    mouseButton(speedBar(dialog), GDK_BUTTON_PRESS, x);
+    mouseButton(speedBar(dialog), GDK_BUTTON_RELEASE, x);
 }
 
 void wheel(HWND dialog, GdkScrollDirection direction) {
-    GtkWidget* bar = speedBar(dialog);
     GdkEvent* event = gdk_event_new(GDK_SCROLL);
-    event->scroll.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(bar)));
     event->scroll.direction = direction;
-    gboolean handled = FALSE;
-    g_signal_emit_by_name(bar, "scroll-event", event, &handled);
-    gdk_event_free(event);
+    emitEvent(speedBar(dialog), "scroll-event", event);
 }
 
 void focusOn(HWND dialog, int id) { gtk_widget_grab_focus(dialogControlWidget(dialog, id)); }
@@ -345,23 +366,32 @@ struct Gesture {
 };
 
 const Gesture gestures[] = {
-    {"arrow left", [](HWND d) { clickBar(d, GTK_SCROLL_STEP_BACKWARD); },
+    {"arrow left", [](HWND d) { clickBar(d, BarPart::leftArrow); },
      {{hs, 1006, SB_LINELEFT, 0}, {hs, 1006, SB_ENDSCROLL, 0}}, 20},
-    {"arrow right", [](HWND d) { clickBar(d, GTK_SCROLL_STEP_FORWARD); },
+    {"arrow right", [](HWND d) { clickBar(d, BarPart::rightArrow); },
      {{hs, 1006, SB_LINERIGHT, 0}, {hs, 1006, SB_ENDSCROLL, 0}}, 20},
-    {"trough left", [](HWND d) { clickBar(d, GTK_SCROLL_PAGE_BACKWARD); },
+    {"trough left of the thumb", [](HWND d) { clickBar(d, BarPart::leftTrough); },
      {{hs, 1006, SB_PAGELEFT, 0}, {hs, 1006, SB_ENDSCROLL, 0}}, 20},
-    {"trough right", [](HWND d) { clickBar(d, GTK_SCROLL_PAGE_FORWARD); },
+    {"trough right of the thumb", [](HWND d) { clickBar(d, BarPart::rightTrough); },
      {{hs, 1006, SB_PAGERIGHT, 0}, {hs, 1006, SB_ENDSCROLL, 0}}, 20},
+    {"line and page requests", [](HWND d) {
+         emitScroll(d, GTK_SCROLL_STEP_BACKWARD, 0.0);
+         emitScroll(d, GTK_SCROLL_STEP_RIGHT, 0.0);
+         emitScroll(d, GTK_SCROLL_PAGE_UP, 0.0);
+         emitScroll(d, GTK_SCROLL_PAGE_FORWARD, 0.0);
+     },
+     {{hs, 1006, SB_LINELEFT, 0}, {hs, 1006, SB_LINERIGHT, 0}, {hs, 1006, SB_PAGELEFT, 0},
+      {hs, 1006, SB_PAGERIGHT, 0}}, 20},
     {"home", [](HWND d) { emitScroll(d, GTK_SCROLL_START, 0.0); }, {{hs, 1006, SB_LEFT, 0}}, 20},
     {"end", [](HWND d) { emitScroll(d, GTK_SCROLL_END, 0.0); }, {{hs, 1006, SB_RIGHT, 0}}, 20},
     {"thumb dragged and let go",
      [](HWND d) {
-         mouseButton(d, GDK_BUTTON_PRESS);
+         const double thumb = barPoint(d, BarPart::thumb);
+         mouseButton(speedBar(d), GDK_BUTTON_PRESS, thumb);
          emitScroll(d, GTK_SCROLL_JUMP, 33.4);
          emitScroll(d, GTK_SCROLL_JUMP, 90.0);
          emitScroll(d, GTK_SCROLL_JUMP, 41.6);
-         mouseButton(d, GDK_BUTTON_RELEASE);
+         mouseButton(speedBar(d), GDK_BUTTON_RELEASE, thumb);
      },
      {{hs, 1006, SB_THUMBTRACK, 33},
       {hs, 1006, SB_THUMBTRACK, 70},
@@ -387,15 +417,7 @@ const Gesture gestures[] = {
     {"list item picked", [](HWND d) { applyDialogAction(d, recordingProc, dialogcase::pickItem(1008, 0)); },
      {{cmd, 1008, CBN_SELCHANGE, 0}}, 20},
     {"banner clicked",
-     [](HWND d) {
-         GtkWidget* banner = dialogControlWidget(d, bannerId);
-         GdkEvent* event = gdk_event_new(GDK_BUTTON_RELEASE);
-         event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(banner)));
-         event->button.button = GDK_BUTTON_PRIMARY;
-         gboolean handled = FALSE;
-         g_signal_emit_by_name(banner, "button-release-event", event, &handled);
-         gdk_event_free(event);
-     },
+     [](HWND d) { mouseButton(dialogControlWidget(d, bannerId), GDK_BUTTON_RELEASE); },
      {{cmd, 1007, STN_CLICKED, 0}}, 20},
     {"escape", [](HWND d) { applyDialogAction(d, recordingProc, dialogcase::escapeKey); },
      {{cmd, IDCANCEL, BN_CLICKED, 0}}, 20},
@@ -443,6 +465,27 @@ TEST_F(SettingsDialog, GtkInputArrivesAsTheMessagesWindowsSends) {
         // springs back when let go.
         EXPECT_EQ(run.thumb, gesture.thumbAfter);
     }
+}
+
+// The focus starts on the first tab stop, OK, and Tab walks the tab stops
+// in template order, back round to OK.
+void walkTabStops(HWND dialog, void* context) {
+    std::vector<int>& order = *static_cast<std::vector<int>*>(context);
+    order.push_back(focusedControl(dialog));
+    for (int step = 0; step < 8; ++step) {
+        pressDialogKey(dialog, GDK_KEY_Tab);
+        order.push_back(focusedControl(dialog));
+    }
+    EndDialog(dialog, IDCANCEL);
+}
+
+TEST_F(SettingsDialog, FocusStartsOnOkAndTabFollowsTheTemplate) {
+    std::vector<int> order;
+    dialogWhenShown(walkTabStops, &order);
+    ASSERT_EQ(openSettingsDialog(), IDCANCEL);
+    EXPECT_EQ(order, (std::vector<int>{IDOK, IDCANCEL, helpButtonId, webPageButtonId,
+                                       limitFpsCheckId, fireResListId, coloursListId,
+                                       burnStyleListId, IDOK}));
 }
 
 struct Picture {

@@ -37,7 +37,10 @@ struct ControlRecord {
     int position;
     bool tracking;  // the thumb is being dragged to trackPosition
     int trackPosition;
-    bool scrolled;  // a scroll action since the mouse button went down
+    int heldCode;   // the step an arrow or the trough repeats while held; -1: none
+    double pointerX;
+    guint repeater;
+    bool repeating;  // past the first, longer wait
 };
 
 struct DialogRecord {
@@ -260,34 +263,95 @@ gboolean onScrollRequest(GtkRange*, GtkScrollType type, gdouble value, gpointer 
         const long clamped = std::lround(CLAMP(value, control->minimum, control->maximum));
         control->tracking = true;
         control->trackPosition = static_cast<int>(clamped);
-        control->scrolled = true;
         sendScroll(control, SB_THUMBTRACK, control->trackPosition);
         return FALSE;  // the thumb follows the drag
     }
     default: return TRUE;
     }
-    control->scrolled = true;
     sendScroll(control, code, 0);
     return TRUE;
 }
 
-gboolean onScrollPressed(GtkWidget*, GdkEventButton*, gpointer data) {
-    static_cast<ControlRecord*>(data)->scrolled = false;
+// The part of a bar under the pointer, as Windows divides it: the arrows at
+// the ends step a line, the trough either side of the thumb a page; on the
+// thumb itself, SB_THUMBTRACK.
+int partUnder(ControlRecord* control, double x) {
+    GtkRange* range = GTK_RANGE(control->widget);
+    GdkRectangle bar;
+    gtk_range_get_range_rect(range, &bar);
+    int thumbStart = 0;
+    int thumbEnd = 0;
+    gtk_range_get_slider_range(range, &thumbStart, &thumbEnd);
+    const int arrow = bar.height;  // the arrows are square
+    if (x < bar.x + arrow) return SB_LINELEFT;
+    if (x >= bar.x + bar.width - arrow) return SB_LINERIGHT;
+    if (x < thumbStart) return SB_PAGELEFT;
+    if (x >= thumbEnd) return SB_PAGERIGHT;
+    return SB_THUMBTRACK;
+}
+
+constexpr guint firstRepeatMs = 400;
+constexpr guint repeatMs = 50;
+
+void stopRepeating(ControlRecord* control) {
+    if (control->repeater) g_source_remove(control->repeater);
+    control->repeater = 0;
+}
+
+// A held arrow keeps stepping; a held trough pages until the thumb reaches
+// the pointer.
+gboolean repeatStep(gpointer data) {
+    ControlRecord* control = static_cast<ControlRecord*>(data);
+    const bool paging = control->heldCode == SB_PAGELEFT || control->heldCode == SB_PAGERIGHT;
+    if (control->heldCode < 0 ||
+        (paging && partUnder(control, control->pointerX) != control->heldCode)) {
+        control->repeater = 0;
+        return G_SOURCE_REMOVE;
+    }
+    sendScroll(control, control->heldCode, 0);
+    if (!control->repeating) {
+        control->repeating = true;
+        control->repeater = g_timeout_add(repeatMs, repeatStep, control);
+        return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+gboolean onScrollPressed(GtkWidget*, GdkEventButton* event, gpointer data) {
+    ControlRecord* control = static_cast<ControlRecord*>(data);
+    if (event->type != GDK_BUTTON_PRESS) return TRUE;  // no double clicks
+    if (event->button != GDK_BUTTON_PRIMARY) return TRUE;
+    const int part = partUnder(control, event->x);
+    if (part == SB_THUMBTRACK) return FALSE;  // GTK drags the thumb
+    control->heldCode = part;
+    control->pointerX = event->x;
+    control->repeating = false;
+    sendScroll(control, part, 0);
+    stopRepeating(control);
+    control->repeater = g_timeout_add(firstRepeatMs, repeatStep, control);
+    return TRUE;
+}
+
+gboolean onScrollMoved(GtkWidget*, GdkEventMotion* event, gpointer data) {
+    static_cast<ControlRecord*>(data)->pointerX = event->x;
     return FALSE;
 }
 
-gboolean onScrollReleased(GtkWidget*, GdkEventButton*, gpointer data) {
+gboolean onScrollReleased(GtkWidget*, GdkEventButton* event, gpointer data) {
     ControlRecord* control = static_cast<ControlRecord*>(data);
+    if (event->button != GDK_BUTTON_PRIMARY) return TRUE;
+    const bool held = control->heldCode >= 0;
+    control->heldCode = -1;
+    stopRepeating(control);
     if (control->tracking) {
         control->tracking = false;
         sendScroll(control, SB_THUMBPOSITION, control->trackPosition);
-    }
-    if (control->scrolled) {
-        control->scrolled = false;
         sendScroll(control, SB_ENDSCROLL, 0);
+        showScrollPosition(control);
+        return FALSE;
     }
-    showScrollPosition(control);
-    return FALSE;
+    if (held) sendScroll(control, SB_ENDSCROLL, 0);
+    return held;
 }
 
 // A wheel turn is a line step, as a click on an arrow would be.
@@ -383,12 +447,14 @@ GtkWidget* makeControl(DialogRecord& dialog, ControlRecord& control) {
     } else if (isClass(entry, "SCROLLBAR")) {
         control.minimum = 0;
         control.maximum = 100;
+        control.heldCode = -1;
         GtkAdjustment* adjustment = gtk_adjustment_new(0, 0, 100, scrollLineStep, scrollPageStep, 0);
         widget = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, adjustment);
         gtk_widget_set_size_request(widget, width, height);
         gtk_widget_add_events(widget, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
         g_signal_connect(widget, "change-value", G_CALLBACK(onScrollRequest), &control);
         g_signal_connect(widget, "button-press-event", G_CALLBACK(onScrollPressed), &control);
+        g_signal_connect(widget, "motion-notify-event", G_CALLBACK(onScrollMoved), &control);
         g_signal_connect(widget, "button-release-event", G_CALLBACK(onScrollReleased), &control);
         g_signal_connect(widget, "scroll-event", G_CALLBACK(onScrollWheel), &control);
     } else if (isClass(entry, "COMBOBOX")) {
@@ -413,7 +479,9 @@ GtkWidget* makeControl(DialogRecord& dialog, ControlRecord& control) {
         gtk_label_set_yalign(GTK_LABEL(widget), 0.0f);
         gtk_widget_set_size_request(widget, width, height);
     }
-    gtk_widget_set_can_focus(widget, (entry.style & WS_TABSTOP) != 0);
+    // A list takes the focus through a button inside it; only what is no
+    // tab stop is kept from it.
+    if (!(entry.style & WS_TABSTOP)) gtk_widget_set_can_focus(widget, FALSE);
     gtk_widget_set_visible(widget, (entry.style & WS_VISIBLE) != 0);
     return widget;
 }
@@ -547,6 +615,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     }
 
     g_idle_remove_by_data(&dialog);
+    for (int i = 0; i < dialog.controlCount; ++i) stopRepeating(&dialog.controls[i]);
     gtk_widget_destroy(dialog.window);
     if (ownerWindow) g_object_unref(ownerWindow);
     gtk_style_context_remove_provider_for_screen(screen, GTK_STYLE_PROVIDER(style));

@@ -15,26 +15,6 @@ GdkEvent* eventFor(GtkWidget* window, GdkEventType type) {
     return event;
 }
 
-void pressKey(HWND dialog, guint keyval) {
-    GtkWidget* window = dialogWindowWidget(dialog);
-    if (!window) return;
-    GdkEvent* event = eventFor(window, GDK_KEY_PRESS);
-    event->key.keyval = keyval;
-    event->key.time = GDK_CURRENT_TIME;
-    GdkDisplay* display = gtk_widget_get_display(window);
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys,
-                                          &count) &&
-        count > 0) {
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-    }
-    g_free(keys);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
 void closeBoxClicked(HWND dialog) {
     GtkWidget* window = dialogWindowWidget(dialog);
     if (!window) return;
@@ -62,6 +42,38 @@ int checkState(HWND dialog, int id) {
 
 }  // namespace
 
+void pressDialogKey(HWND dialog, unsigned keyval) {
+    GtkWidget* window = dialogWindowWidget(dialog);
+    if (!window) return;
+    GdkEvent* event = eventFor(window, GDK_KEY_PRESS);
+    event->key.keyval = keyval;
+    event->key.time = GDK_CURRENT_TIME;
+    GdkDisplay* display = gtk_widget_get_display(window);
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys,
+                                          &count) &&
+        count > 0) {
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    }
+    g_free(keys);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+int focusedControl(HWND dialog) {
+    GtkWidget* window = dialogWindowWidget(dialog);
+    GtkWidget* focus = window ? gtk_window_get_focus(GTK_WINDOW(window)) : nullptr;
+    for (const DialogControl* control = settingsDialogTemplate.controls;
+         focus && control < settingsDialogTemplate.controls + settingsDialogTemplate.controlCount;
+         ++control) {
+        GtkWidget* widget = dialogControlWidget(dialog, control->id);
+        if (widget && (widget == focus || gtk_widget_is_ancestor(focus, widget))) return control->id;
+    }
+    return 0;
+}
+
 int applyDialogAction(HWND dialog, DLGPROC procedure, const DialogAction& action) {
     GtkWidget* widget = dialogControlWidget(dialog, action.control);
     switch (action.kind) {
@@ -83,8 +95,8 @@ int applyDialogAction(HWND dialog, DLGPROC procedure, const DialogAction& action
             gtk_combo_box_set_active(GTK_COMBO_BOX(widget), action.position);
         }
         break;
-    case pressEnter: pressKey(dialog, GDK_KEY_Return); break;
-    case pressEscape: pressKey(dialog, GDK_KEY_Escape); break;
+    case pressEnter: pressDialogKey(dialog, GDK_KEY_Return); break;
+    case pressEscape: pressDialogKey(dialog, GDK_KEY_Escape); break;
     case closeBox: closeBoxClicked(dialog); break;
     case noAction: break;
     }

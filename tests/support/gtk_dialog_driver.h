@@ -11,6 +11,12 @@
 // resultNotChecked.
 int applyDialogAction(HWND dialog, DLGPROC procedure, const DialogAction& action);
 
+// A key pressed in the dialog, by its GDK key value.
+void pressDialogKey(HWND dialog, unsigned keyval);
+
+// The id of the control that has the keyboard focus; 0 for none.
+int focusedControl(HWND dialog);
+
 // What the settings dialog's controls show.
 DialogView readDialogView(HWND dialog);
 
