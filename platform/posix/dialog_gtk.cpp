@@ -112,10 +112,11 @@ void sendScroll(ControlRecord* control, int code, int position) {
 }
 
 // Shows the position the procedure last set, whatever the user dragged.
+// GTK's own step sizes stay unused: every step goes to the procedure.
 void showScrollPosition(ControlRecord* control) {
     GtkAdjustment* adjustment = gtk_range_get_adjustment(GTK_RANGE(control->widget));
     gtk_adjustment_configure(adjustment, control->position, control->minimum, control->maximum,
-                             scrollLineStep, scrollPageStep, 0.0);
+                             1.0, 1.0, 0.0);
 }
 
 // Dialog units to pixels, rounded as Windows rounds them.
@@ -448,8 +449,7 @@ GtkWidget* makeControl(DialogRecord& dialog, ControlRecord& control) {
         control.minimum = 0;
         control.maximum = 100;
         control.heldCode = -1;
-        GtkAdjustment* adjustment = gtk_adjustment_new(0, 0, 100, scrollLineStep, scrollPageStep, 0);
-        widget = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, adjustment);
+        widget = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, nullptr);
         gtk_widget_set_size_request(widget, width, height);
         gtk_widget_add_events(widget, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
         g_signal_connect(widget, "change-value", G_CALLBACK(onScrollRequest), &control);
@@ -457,6 +457,7 @@ GtkWidget* makeControl(DialogRecord& dialog, ControlRecord& control) {
         g_signal_connect(widget, "motion-notify-event", G_CALLBACK(onScrollMoved), &control);
         g_signal_connect(widget, "button-release-event", G_CALLBACK(onScrollReleased), &control);
         g_signal_connect(widget, "scroll-event", G_CALLBACK(onScrollWheel), &control);
+        showScrollPosition(&control);
     } else if (isClass(entry, "COMBOBOX")) {
         // The template's height is the open list's; the closed box is one line.
         widget = gtk_combo_box_text_new();
@@ -488,10 +489,10 @@ GtkWidget* makeControl(DialogRecord& dialog, ControlRecord& control) {
 
 bool displayReady() {
     static bool pinned = false;
-    static bool localeKept = false;
-    // The host owns the process's locale; GTK must not change it.
-    if (!localeKept) gtk_disable_setlocale();
-    localeKept = true;
+    // The host owns the process's locale; GTK must not change it. A window
+    // type already known means GTK was started before, perhaps by an earlier
+    // load of this module.
+    if (g_type_from_name("GtkWindow") == 0) gtk_disable_setlocale();
     if (!gtk_init_check(nullptr, nullptr)) return false;
     // GTK cannot be unloaded and loaded again; keep it when the module goes.
     if (!pinned) pinned = dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
