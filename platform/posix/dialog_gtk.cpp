@@ -10,7 +10,6 @@
 // report it with WM_COMMAND.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <dlfcn.h>
 #include <memory>
 #include <vector>
