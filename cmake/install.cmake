@@ -5,6 +5,8 @@ if(WIN32)
 endif()
 
 install(TARGETS pyrelume LIBRARY DESTINATION ${PYRELUME_MODULE_INSTALL_DIR})
+# The dialog's Help button opens this page, found relative to the module.
+install(FILES resources/help/readme.html DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(TARGET pyrelume-host)
   install(TARGETS pyrelume-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

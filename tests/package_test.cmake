@@ -52,7 +52,8 @@ set(expected
   /usr/${BINDIR}/pyrelume-host
   /usr/${MODULEDIR}/pyrelume.so
   /usr/${DATADIR}/applications/pyrelume.desktop
-  /usr/${MANDIR}/man1/pyrelume-host.1.gz)
+  /usr/${MANDIR}/man1/pyrelume-host.1.gz
+  /usr/${DOCDIR}/readme.html)
 list(SORT expected)
 if(NOT files STREQUAL expected)
   message(FATAL_ERROR "package files differ\n expected: ${expected}\n found:    ${files}")
