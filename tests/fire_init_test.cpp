@@ -9,6 +9,7 @@
 
 #include "fire/fire_state.h"
 #include "fire/module_random.h"
+#include "tests/support/fire_fixture.h"
 
 namespace {
 
@@ -228,6 +229,20 @@ TEST(MeshLayout, BorderOnGridInteriorRippledAtRest) {
     const MeshVertex& first = fire->mesh[meshRows * 1 + 1];
     EXPECT_NEAR(first.x, 25.11236f, 1e-4f);
     EXPECT_NEAR(first.y, 25.16479f, 1e-4f);
+}
+
+// The starting shape bit for bit, on every build: C libraries differ in the
+// last bit of a few of the sines and cosines it takes (glibc and mingw-w64's
+// do), which the rounding to float must keep absorbing.
+TEST(MeshLayout, GoldenBitsAtEachResolution) {
+    const uint64_t golden[] = {0xac51f57ff9687e91ull, 0xad4d7c81fe53893bull, 0x46fa29e25d29eea0ull};
+    for (int32_t fireRes : {0, 1, 2}) {
+        auto fire = initialisedFire(settingsWith(fireRes));
+        firetest::Fnv1a hash;
+        hash.add(reinterpret_cast<const uint8_t*>(fire->mesh), sizeof fire->mesh);
+        EXPECT_EQ(hash.value, golden[fireRes])
+            << "fireRes " << fireRes << std::hex << ": 0x" << hash.value;
+    }
 }
 
 TEST(FireShutdown, RunsTwiceAndLeavesEveryPointerNull) {

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Makes or ends the one wine prefix that the Windows test programs share.
+#   wine_fixture.sh start STATE_DIR PREFIX   a fresh prefix and a wine server kept up for the run
+#   wine_fixture.sh stop STATE_DIR PREFIX    ends that prefix's wine server and its programs
+# The display comes from the Xvfb fixture's STATE_DIR.
+set -euo pipefail
+action=$1
+state=$2
+prefix=$3
+. "$(dirname "$0")/wine_environment.sh" "$state" "$prefix"
+case "$action" in
+start)
+  # A prefix of an earlier run may hold settings that would change the tests.
+  if [ -e "$prefix/system.reg" ]; then wineserver -k 2>/dev/null || true; fi
+  rm -rf "$prefix"
+  mkdir -p "$prefix"
+  # Kept up for the whole run; it must not hold the test runner's output open.
+  wineserver -p >/dev/null 2>&1
+  if ! wineboot --init >"$state/wineboot.log" 2>&1; then
+    cat "$state/wineboot.log" >&2
+    exit 1
+  fi
+  ;;
+stop)
+  wineserver -k 2>/dev/null || true
+  ;;
+esac

@@ -1,0 +1,39 @@
+# The Windows test programs, run by wine on the shared Xvfb: the headless
+# fire tests (the same digests as on Linux), and the module and host driven
+# through the real Win32 and WGL paths.
+
+# GoogleTest from its sources, built by the same cross compiler; our
+# warnings are not its business.
+set(PYRELUME_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
+if(NOT EXISTS ${PYRELUME_GTEST_SOURCE}/CMakeLists.txt)
+  message(FATAL_ERROR "GoogleTest sources not found in ${PYRELUME_GTEST_SOURCE} (Debian: googletest)")
+endif()
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${PYRELUME_GTEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
+
+# One wine prefix for the run, made afresh after the Xvfb is up.
+set(WINE_PREFIX ${CMAKE_CURRENT_BINARY_DIR}/wineprefix)
+set(WINE_RUN ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_run.sh ${XVFB_STATE} ${WINE_PREFIX})
+add_test(NAME wine_start
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_fixture.sh start ${XVFB_STATE} ${WINE_PREFIX})
+add_test(NAME wine_stop
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_fixture.sh stop ${XVFB_STATE} ${WINE_PREFIX})
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine FIXTURES_REQUIRED xvfb TIMEOUT 120)
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine FIXTURES_REQUIRED xvfb)
+
+# pyrelume_test(NAME SOURCES... [DISPLAY] [LIBS ...]), as on Linux: every
+# program runs under wine, so every one has the display.
+function(pyrelume_test name)
+  cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE GTest::gtest_main ${T_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # Wine shows the Linux root as drive Z:.
+  target_compile_definitions(${name} PRIVATE PYRELUME_MODULE_PATH="Z:$<TARGET_FILE:pyrelume>")
+  add_test(NAME ${name} COMMAND ${WINE_RUN} $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "xvfb;wine" TIMEOUT 300)
+endfunction()
+
+include(${CMAKE_CURRENT_SOURCE_DIR}/fire_tests.cmake)
