@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include <GLFW/glfw3.h>
-#ifdef _WIN32
-#define GLFW_EXPOSE_NATIVE_WIN32
-#else
 #define GLFW_EXPOSE_NATIVE_X11
-#endif
 #include <GLFW/glfw3native.h>
+
+struct HostWindowParts {
+    GLFWwindow* window = nullptr;
+};
 
 namespace {
 
@@ -18,7 +18,10 @@ void reportGlfwError(int code, const char* text) {
     std::fprintf(stderr, "pyrelume-host: GLFW error %d: %s\n", code, text);
 }
 
-#ifndef _WIN32
+void closeOnEscape(GLFWwindow* window, int key, int, int action, int) {
+    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(window, GLFW_TRUE);
+}
+
 bool displayLost = false;
 
 // Xlib calls this when a connection breaks, then ends the process unless
@@ -30,26 +33,19 @@ int noteLostDisplay(Display*) {
 }
 
 void keepRunning(Display*, void*) { displayLost = true; }
-#endif
 
 }  // namespace
 
 bool StartWindowSystem() {
     glfwSetErrorCallback(reportGlfwError);
     if (glfwInit() != GLFW_TRUE) return false;
-#ifndef _WIN32
     WatchForLostDisplay(glfwGetX11Display());
-#endif
     return true;
 }
 
 void WatchForLostDisplay(struct _XDisplay* display) {
-#ifndef _WIN32
     XSetIOErrorHandler(noteLostDisplay);
     XSetIOErrorExitHandler(display, keepRunning, nullptr);
-#else
-    (void)display;
-#endif
 }
 
 void EndForLostDisplay() {
@@ -59,13 +55,7 @@ void EndForLostDisplay() {
     std::_Exit(1);
 }
 
-bool WindowSystemLost() {
-#ifdef _WIN32
-    return false;
-#else
-    return displayLost;
-#endif
-}
+bool WindowSystemLost() { return displayLost; }
 
 void StopWindowSystem() { glfwTerminate(); }
 
@@ -93,19 +83,21 @@ bool OpenHostWindow(int width, int height, HostWindow& out) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    out.window = glfwCreateWindow(width, height, "Pyrelume", nullptr, nullptr);
-    if (!out.window) return false;
-    glfwMakeContextCurrent(out.window);
-    glfwGetFramebufferSize(out.window, &out.width, &out.height);
+    GLFWwindow* window = glfwCreateWindow(width, height, "Pyrelume", nullptr, nullptr);
+    if (!window) return false;
+    glfwSetKeyCallback(window, closeOnEscape);
+    glfwMakeContextCurrent(window);
+    out.parts = new HostWindowParts{window};
+    glfwGetFramebufferSize(window, &out.width, &out.height);
     return true;
 }
 
 void ShowHostWindow(HostWindow& window, bool fullscreen) {
-    glfwShowWindow(window.window);
+    glfwShowWindow(window.parts->window);
     GLFWmonitor* monitor = fullscreen ? glfwGetPrimaryMonitor() : nullptr;
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
     if (mode) {
-        glfwSetWindowMonitor(window.window, monitor, 0, 0, mode->width, mode->height,
+        glfwSetWindowMonitor(window.parts->window, monitor, 0, 0, mode->width, mode->height,
                              mode->refreshRate);
     }
     glfwSwapInterval(1);
@@ -123,9 +115,9 @@ void ShowHostWindowOn(HostWindow& window, const DesktopArea& area) {
             mode->height == area.height) {
             // The fires on the other monitors take the focus in turn; each
             // stays on its monitor regardless.
-            glfwSetWindowAttrib(window.window, GLFW_AUTO_ICONIFY, GLFW_FALSE);
-            glfwShowWindow(window.window);
-            glfwSetWindowMonitor(window.window, monitors[i], 0, 0, mode->width, mode->height,
+            glfwSetWindowAttrib(window.parts->window, GLFW_AUTO_ICONIFY, GLFW_FALSE);
+            glfwShowWindow(window.parts->window);
+            glfwSetWindowMonitor(window.parts->window, monitors[i], 0, 0, mode->width, mode->height,
                                  mode->refreshRate);
             glfwSwapInterval(1);
             return;
@@ -133,25 +125,36 @@ void ShowHostWindowOn(HostWindow& window, const DesktopArea& area) {
     }
     // Monitors that only the server's monitor list knows (made with xrandr
     // --setmonitor) are no video outputs that a window can take over.
-    glfwSetWindowAttrib(window.window, GLFW_DECORATED, GLFW_FALSE);
-    glfwSetWindowAttrib(window.window, GLFW_FLOATING, GLFW_TRUE);
-    glfwSetWindowSize(window.window, area.width, area.height);
-    glfwSetWindowPos(window.window, area.x, area.y);
-    glfwShowWindow(window.window);
+    glfwSetWindowAttrib(window.parts->window, GLFW_DECORATED, GLFW_FALSE);
+    glfwSetWindowAttrib(window.parts->window, GLFW_FLOATING, GLFW_TRUE);
+    glfwSetWindowSize(window.parts->window, area.width, area.height);
+    glfwSetWindowPos(window.parts->window, area.x, area.y);
+    glfwShowWindow(window.parts->window);
     glfwSwapInterval(1);
 }
 
 void CloseHostWindow(HostWindow& window) {
-    if (!window.window) return;
+    if (!window.parts) return;
     glfwMakeContextCurrent(nullptr);
-    glfwDestroyWindow(window.window);
-    window.window = nullptr;
+    glfwDestroyWindow(window.parts->window);
+    delete window.parts;
+    window.parts = nullptr;
 }
 
+bool PollHostWindow(HostWindow& window) {
+    glfwPollEvents();
+    return !glfwWindowShouldClose(window.parts->window);
+}
+
+void HostFramebufferSize(const HostWindow& window, int& width, int& height) {
+    glfwGetFramebufferSize(window.parts->window, &width, &height);
+}
+
+void SwapHostBuffers(HostWindow& window) { glfwSwapBuffers(window.parts->window); }
+
+double HostClockSeconds() { return glfwGetTime(); }
+
 HostWindowHandle NativeWindowHandle(const HostWindow& window) {
-#ifdef _WIN32
-    return glfwGetWin32Window(window.window);
-#else
-    return reinterpret_cast<HostWindowHandle>(static_cast<uintptr_t>(glfwGetX11Window(window.window)));
-#endif
+    return reinterpret_cast<HostWindowHandle>(
+        static_cast<uintptr_t>(glfwGetX11Window(window.parts->window)));
 }

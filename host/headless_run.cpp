@@ -1,19 +1,52 @@
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
-#include <GLFW/glfw3.h>
+#ifdef _WIN32
+#include <filesystem>
+#else
+#include <unistd.h>
+
+#include "platform/posix/file_system.h"
+#endif
 
 #include "host/gl_window.h"
 #include "host/host_runs.h"
 #include "host/module_driver.h"
 #include "host/png_writer.h"
 #include "host/video_writer.h"
-#include "platform/posix/file_system.h"
+#include "platform/gl_api.h"
 
 namespace {
+
+#ifdef _WIN32
+bool makeOutputFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return !error && std::filesystem::is_directory(folder, error);
+}
+
+bool canWriteInto(const std::string& folder) {
+    char probe[MAX_PATH];
+    if (GetTempFileNameA(folder.c_str(), "pyr", 0, probe) == 0) return false;
+    DeleteFileA(probe);
+    return true;
+}
+#else
+bool makeOutputFolder(const std::string& folder) { return makeFolders(folder, 0755, false); }
+
+bool canWriteInto(const std::string& folder) {
+    std::string probe = folder + "/.pyrelume-probe-XXXXXX";
+    const int fd = mkstemp(&probe[0]);
+    const bool writable = fd >= 0 && write(fd, "", 1) == 1;
+    if (fd >= 0) {
+        close(fd);
+        unlink(probe.c_str());
+    }
+    return writable;
+}
+#endif
 
 // Enough digits for the last frame's number, at least four.
 int frameDigits(int frames) {
@@ -48,21 +81,15 @@ void readFrame(int width, int height, std::vector<uint8_t>& rgba, std::vector<ui
 }  // namespace
 
 bool PrepareOutputFolder(const std::string& folder, std::string& message) {
-    if (!makeFolders(folder, 0755, false)) {
+    if (!makeOutputFolder(folder)) {
         message = "cannot create the output folder " + folder;
         return false;
     }
     // A folder can exist and still refuse files (read-only, full, or its
     // permissions): find out before the first frame, not after the setup.
-    std::string probe = folder + "/.pyrelume-probe-XXXXXX";
-    const int fd = mkstemp(&probe[0]);
-    const bool writable = fd >= 0 && write(fd, "", 1) == 1;
-    if (fd >= 0) {
-        close(fd);
-        unlink(probe.c_str());
-    }
-    if (!writable) message = "cannot write into the output folder " + folder;
-    return writable;
+    if (canWriteInto(folder)) return true;
+    message = "cannot write into the output folder " + folder;
+    return false;
 }
 
 int RunHeadless(const ModuleExports& module, const HostOptions& options) {
@@ -92,7 +119,7 @@ int RunHeadless(const ModuleExports& module, const HostOptions& options) {
             status = 1;
             break;
         }
-        glfwSwapBuffers(host.window);
+        SwapHostBuffers(host);
         if (WindowSystemLost()) EndForLostDisplay();
     }
     module.EndStuff();

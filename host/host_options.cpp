@@ -119,7 +119,8 @@ bool ParseWindowId(const char* text, unsigned long& id) {
 
 const char* HostUsage() {
     return "usage: pyrelume-host [options]\n"
-           "  --module PATH        display module to load (default: pyrelume.so beside the host,\n"
+           "  --module PATH        display module to load (default: " PYRELUME_MODULE_FILE
+           " beside the host,\n"
            "                       else the installed one)\n"
            "  --window WxH         run in a window of this size (default: full screen)\n"
            "  --fullscreen         run full screen: one fire per monitor\n"

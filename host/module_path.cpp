@@ -3,12 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-constexpr const char* moduleFile = "pyrelume.so";
-
-}  // namespace
-
 bool FindDefaultModule(std::string& path, std::string& message) {
     namespace fs = std::filesystem;
     std::error_code failure;
@@ -18,12 +12,12 @@ bool FindDefaultModule(std::string& path, std::string& message) {
     // the tree works wherever it is unpacked.
     const fs::path places[] = {folder, (folder / PYRELUME_INSTALLED_MODULE_DIR).lexically_normal()};
     for (const fs::path& place : places) {
-        if (fs::exists(place / moduleFile, failure)) {
-            path = (place / moduleFile).string();
+        if (fs::exists(place / PYRELUME_MODULE_FILE, failure)) {
+            path = (place / PYRELUME_MODULE_FILE).string();
             return true;
         }
     }
-    message = std::string("no ") + moduleFile + " in " + places[0].string() + " or " +
+    message = std::string("no ") + PYRELUME_MODULE_FILE + " in " + places[0].string() + " or " +
               places[1].string() + " (name one with --module PATH)";
     return false;
 }

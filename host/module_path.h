@@ -3,6 +3,6 @@
 #pragma once
 #include <string>
 
-// The first of the two places that holds pyrelume.so; false, with a
+// The first of the two places that holds the module; false, with a
 // message naming both, when neither does.
 bool FindDefaultModule(std::string& path, std::string& message);

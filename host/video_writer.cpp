@@ -1,5 +1,11 @@
 #include "host/video_writer.h"
 
+#ifdef _WIN32
+bool EncodeVideo(const std::string&, int, double, const std::string&, std::string& message) {
+    message = "the Windows host writes no video; encode the frames elsewhere";
+    return false;
+}
+#else
 #include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -57,3 +63,4 @@ bool EncodeVideo(const std::string& folder, int digits, double framesPerSecond,
     }
     return true;
 }
+#endif

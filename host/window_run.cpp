@@ -1,20 +1,11 @@
 #include <cstdio>
 
-#include <GLFW/glfw3.h>
-
 #include "host/frame_pacer.h"
 #include "host/gl_window.h"
 #include "host/host_runs.h"
 #include "host/module_driver.h"
 #include "host/stop_signals.h"
-
-namespace {
-
-void closeOnEscape(GLFWwindow* window, int key, int, int action, int) {
-    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(window, GLFW_TRUE);
-}
-
-}  // namespace
+#include "platform/gl_api.h"
 
 int RunWindowed(const ModuleExports& module, const HostOptions& options, const DesktopArea* area) {
     HostWindow host;
@@ -24,7 +15,6 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options, const D
         std::fprintf(stderr, "pyrelume-host: cannot open a window with an OpenGL context\n");
         return 1;
     }
-    glfwSetKeyCallback(host.window, closeOnEscape);
     // Every window shows only once the desktop is grabbed, so the picture
     // never holds it. A full-screen run hands the module its window to move
     // aside and back, as the module expects; a window that shares the screen
@@ -43,16 +33,17 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options, const D
 
     // Frame times start after the setup, whose wait is not a frame.
     FramePacer pacer(saverFramesPerSecond);
-    const double start = glfwGetTime();
+    const double start = HostClockSeconds();
     double last = start;
-    while (!glfwWindowShouldClose(host.window) && !StopRequested()) {
-        glfwPollEvents();
+    while (!StopRequested()) {
+        const bool open = PollHostWindow(host);
         if (WindowSystemLost()) EndForLostDisplay();
-        const double now = glfwGetTime();
+        if (!open) break;
+        const double now = HostClockSeconds();
         if (options.seconds > 0.0 && now - start >= options.seconds) break;
         int framebufferWidth = 0;
         int framebufferHeight = 0;
-        glfwGetFramebufferSize(host.window, &framebufferWidth, &framebufferHeight);
+        HostFramebufferSize(host, framebufferWidth, framebufferHeight);
         if (framebufferWidth != host.width || framebufferHeight != host.height) {
             host.width = framebufferWidth;
             host.height = framebufferHeight;
@@ -62,7 +53,7 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options, const D
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         RunModuleFrame(module, now - last);
         last = now;
-        glfwSwapBuffers(host.window);
+        SwapHostBuffers(host);
         if (WindowSystemLost()) EndForLostDisplay();
         pacer.endFrame();
     }

@@ -1,0 +1,203 @@
+// The host's window on Windows: a plain Win32 window with a WGL context,
+// double-buffered, made hidden so that a headless run can draw into its
+// back buffer and read it back.
+#include "host/gl_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/gl_api.h"
+
+struct HostWindowParts {
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    HGLRC context = nullptr;
+    bool closing = false;
+};
+
+namespace {
+
+const char* const windowClassName = "PyrelumeHostWindow";
+constexpr DWORD windowedStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD fullscreenStyle = WS_POPUP;
+
+LRESULT CALLBACK handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* parts = reinterpret_cast<HostWindowParts*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    switch (message) {
+        case WM_CLOSE:
+            // The frame loop ends the run and closes the window itself.
+            if (parts) parts->closing = true;
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_ESCAPE && parts) parts->closing = true;
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // OpenGL covers every pixel
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+void reportWin32Error(const char* what) {
+    std::fprintf(stderr, "pyrelume-host: %s failed (error %lu)\n", what, GetLastError());
+}
+
+bool makeContext(HostWindowParts& parts) {
+    PIXELFORMATDESCRIPTOR wanted = {};
+    wanted.nSize = sizeof wanted;
+    wanted.nVersion = 1;
+    wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    wanted.iPixelType = PFD_TYPE_RGBA;
+    wanted.cColorBits = 32;
+    wanted.cAlphaBits = 8;
+    wanted.cDepthBits = 24;
+    wanted.iLayerType = PFD_MAIN_PLANE;
+    const int format = ChoosePixelFormat(parts.dc, &wanted);
+    if (format == 0 || !SetPixelFormat(parts.dc, format, &wanted)) {
+        reportWin32Error("choosing a pixel format");
+        return false;
+    }
+    parts.context = wglCreateContext(parts.dc);
+    if (!parts.context || !wglMakeCurrent(parts.dc, parts.context)) {
+        reportWin32Error("making the OpenGL context");
+        return false;
+    }
+    return true;
+}
+
+// A saver never spins a core: wait for the screen's refresh when the driver
+// lets us.
+void syncToRefresh() {
+    using SwapInterval = BOOL(WINAPI*)(int);
+    const auto setInterval =
+        reinterpret_cast<SwapInterval>(reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT")));
+    if (setInterval) setInterval(1);
+}
+
+}  // namespace
+
+bool StartWindowSystem() {
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_OWNDC;  // the context keeps one device context
+    windowClass.lpfnWndProc = handleMessage;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = windowClassName;
+    if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        reportWin32Error("registering the window class");
+        return false;
+    }
+    return true;
+}
+
+void StopWindowSystem() { UnregisterClassA(windowClassName, GetModuleHandleA(nullptr)); }
+
+bool WindowSystemLost() { return false; }
+
+void EndForLostDisplay() {
+    std::fprintf(stderr, "pyrelume-host: lost the display\n");
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+bool ScreenSize(int& width, int& height) {
+    width = GetSystemMetrics(SM_CXSCREEN);
+    height = GetSystemMetrics(SM_CYSCREEN);
+    return width > 0 && height > 0;
+}
+
+bool OpenHostWindow(int width, int height, HostWindow& out) {
+    if (width <= 0 || height <= 0) {
+        if (!ScreenSize(width, height)) return false;
+    }
+    // Frameless until shown, so that the drawing area of a headless run is
+    // exactly the size asked for, even the whole screen's.
+    auto* parts = new HostWindowParts();
+    parts->window = CreateWindowExA(0, windowClassName, "Pyrelume", fullscreenStyle, 0, 0, width,
+                                    height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!parts->window) {
+        reportWin32Error("creating the window");
+        delete parts;
+        return false;
+    }
+    SetWindowLongPtrA(parts->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(parts));
+    parts->dc = GetDC(parts->window);
+    out.parts = parts;
+    if (!parts->dc || !makeContext(*parts)) {
+        CloseHostWindow(out);
+        return false;
+    }
+    HostFramebufferSize(out, out.width, out.height);
+    return true;
+}
+
+void ShowHostWindow(HostWindow& window, bool fullscreen) {
+    HWND handle = window.parts->window;
+    if (fullscreen) {
+        int width = 0;
+        int height = 0;
+        ScreenSize(width, height);
+        SetWindowLongPtrA(handle, GWL_STYLE, fullscreenStyle | WS_VISIBLE);
+        SetWindowPos(handle, HWND_TOP, 0, 0, width, height, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    } else {
+        // A frame around the drawing area, which keeps its size.
+        RECT frame = {0, 0, window.width, window.height};
+        AdjustWindowRect(&frame, windowedStyle, FALSE);
+        SetWindowLongPtrA(handle, GWL_STYLE, windowedStyle | WS_VISIBLE);
+        SetWindowPos(handle, HWND_TOP, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    }
+    UpdateWindow(handle);
+    syncToRefresh();
+}
+
+void ShowHostWindowOn(HostWindow& window, const DesktopArea& area) {
+    HWND handle = window.parts->window;
+    SetWindowLongPtrA(handle, GWL_STYLE, fullscreenStyle | WS_VISIBLE);
+    SetWindowPos(handle, HWND_TOP, area.x, area.y, area.width, area.height,
+                 SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    UpdateWindow(handle);
+    syncToRefresh();
+}
+
+void CloseHostWindow(HostWindow& window) {
+    HostWindowParts* parts = window.parts;
+    if (!parts) return;
+    if (parts->context) {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(parts->context);
+    }
+    if (parts->dc) ReleaseDC(parts->window, parts->dc);
+    DestroyWindow(parts->window);
+    delete parts;
+    window.parts = nullptr;
+}
+
+bool PollHostWindow(HostWindow& window) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) window.parts->closing = true;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return !window.parts->closing;
+}
+
+void HostFramebufferSize(const HostWindow& window, int& width, int& height) {
+    RECT client = {};
+    GetClientRect(window.parts->window, &client);
+    width = client.right - client.left;
+    height = client.bottom - client.top;
+}
+
+void SwapHostBuffers(HostWindow& window) { SwapBuffers(window.parts->dc); }
+
+double HostClockSeconds() {
+    LARGE_INTEGER frequency;
+    LARGE_INTEGER now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+HostWindowHandle NativeWindowHandle(const HostWindow& window) { return window.parts->window; }

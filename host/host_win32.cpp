@@ -1,0 +1,71 @@
+// The host's services that differ on Windows: the module is found beside the
+// program; Ctrl+C ends a run as the stop signals do on Linux; and what
+// belongs to an X screen (a window another program gives, one fire per
+// monitor, painting the root, a picture standing in for it) is not here.
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "host/desktop_picture.h"
+#include "host/host_runs.h"
+#include "host/module_path.h"
+#include "host/root_painter.h"
+#include "host/screen_plan.h"
+#include "host/stop_signals.h"
+#include "platform/win32_api.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void noteStop(int signal) { stopSignal = signal; }
+
+}  // namespace
+
+bool FindDefaultModule(std::string& path, std::string& message) {
+    char program[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string folder(program, length < sizeof program ? length : 0);
+    const size_t separator = folder.find_last_of("\\/");
+    folder.erase(separator == std::string::npos ? 0 : separator + 1);
+    path = folder + PYRELUME_MODULE_FILE;
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    message = "no " + path + " (name one with --module PATH)";
+    return false;
+}
+
+void CatchStopSignals() {
+    std::signal(SIGINT, noteStop);
+    std::signal(SIGTERM, noteStop);
+}
+
+bool StopRequested() { return stopSignal != 0; }
+
+int PlanScreenRun(const HostOptions& options, ScreenPlan&, std::string& message) {
+    if (!options.windowId) return 0;
+    message = "--window-id names an X window; the Windows host draws only in its own";
+    return 2;
+}
+
+int RunInGivenWindow(const ModuleExports&, const HostOptions&, unsigned long) {
+    std::fprintf(stderr, "pyrelume-host: no X window to draw into on Windows\n");
+    return 1;
+}
+
+int RunOnEveryMonitor(char**, const std::vector<DesktopArea>&) {
+    std::fprintf(stderr, "pyrelume-host: one fire per monitor needs an X screen\n");
+    return 1;
+}
+
+bool PaintDesktop(std::string& message) {
+    message = "--paint-desktop paints an X screen; a Windows desktop is the user's own";
+    return false;
+}
+
+bool PrepareDesktopPicture(const HostOptions& options) {
+    if (options.desktopImage.empty()) return true;
+    std::fprintf(stderr,
+                 "pyrelume-host: --desktop-image stands in for an X screen only; burning the "
+                 "Windows desktop\n");
+    return false;
+}
