@@ -21,9 +21,10 @@ shift
 # Programs run by tools/, the tests and the demo, beyond the compilers that
 # the builds' own records name.
 programs=(cmake ninja ctest Xvfb xdpyinfo ffmpeg objdump nm ldd
-          i686-w64-mingw32-g++ x86_64-w64-mingw32-g++
+          i686-w64-mingw32-g++ x86_64-w64-mingw32-g++ x86_64-w64-mingw32-g++-posix
           i686-w64-mingw32-windres x86_64-w64-mingw32-windres
-          cpack dpkg-deb dpkg-shlibdeps gzip groff desktop-file-validate)
+          cpack dpkg-deb dpkg-shlibdeps gzip groff desktop-file-validate
+          wine wineboot wineserver)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   # compilers and build tools
   build-essential cmake ninja-build pkg-config binutils
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
   # OpenGL, X11 and the host's window library (its native header reads
   # the RandR and Render extension headers)
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
@@ -18,9 +18,11 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
   # the settings dialog on Linux (its template's face falls back to DejaVu)
   libgtk-3-dev
-  # tests and benchmarks
-  libgtest-dev libbenchmark-dev
+  # tests and benchmarks; GoogleTest's sources for the Windows test programs,
+  # which run under wine
+  libgtest-dev googletest libbenchmark-dev
   xvfb x11-utils xauth
+  wine wine64
   # key presses for the settings dialog's end-to-end test
   libxtst-dev
   # the package and its checks: dpkg-shlibdeps, the manual page, the desktop entry

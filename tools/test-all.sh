@@ -2,8 +2,9 @@
 # Every test: installs what is missing, then builds and runs the test suite
 # twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer),
 # cross-compiles the module for 32- and 64-bit Windows and checks the files
-# it makes, and checks that the installer alone brings everything the builds
-# used. ctest starts and stops its own Xvfb for the tests that need a display.
+# it makes, runs the 64-bit build's tests under wine, and checks that the
+# installer alone brings everything the builds used. ctest starts and stops
+# its own Xvfb for the tests that need a display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -17,7 +18,9 @@ for preset in default asan; do
 done
 
 # The Windows builds check their own files: exports, imports, no debug
-# information, and the resources read back out of the module.
+# information, and the resources read back out of the module. The 64-bit
+# build also runs: its tests drive the module and the Windows host under
+# wine, on an Xvfb and in a wine prefix that ctest makes itself.
 for preset in win32 win64; do
   echo "=== $preset cross build"
   cmake --preset "$preset" >/dev/null
