@@ -17,6 +17,7 @@
 #include "platform/posix/gdi_records.h"
 #include "tests/support/frame_scenario.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/known_desktop.h"
 #include "tests/support/root_picture.h"
 
 namespace {
@@ -47,57 +48,17 @@ TEST(DesktopTextureSide, SmallestPowerOfTwoLimitedToTheLargestTexture) {
     }
 }
 
-// The root window shows four bands: red on top, blue at the bottom, and
-// between them green on the left and yellow on the right.
-const Rgb kTop = {200, 30, 30};
-const Rgb kBottom = {30, 40, 200};
-const Rgb kMiddleLeft = {40, 180, 60};
-const Rgb kMiddleRight = {220, 200, 40};
-
-// Holds a connection for the whole test and paints the bands as the root's
-// background.
+// Holds a connection for the whole test and paints the known picture as
+// the root's background.
 class KnownDesktop : public RootPicture {
 public:
     bool paint() {
         if (!open()) return false;
         const int w = width;
         const int h = height;
-        return RootPicture::paint([w, h](int x, int y) {
-            if (y < h / 4) return kTop;
-            if (y >= h * 3 / 4) return kBottom;
-            return x < w / 2 ? kMiddleLeft : kMiddleRight;
-        });
+        return RootPicture::paint([w, h](int x, int y) { return knowndesktop::colourAt(x, y, w, h); });
     }
 };
-
-// What lies at a fraction of the way across and up the picture, for points
-// well inside the bands.
-Rgb expectedAt(double across, double up) {
-    if (up > 0.75) return kTop;
-    if (up < 0.25) return kBottom;
-    return across < 0.5 ? kMiddleLeft : kMiddleRight;
-}
-
-struct Sample {
-    double across;
-    double up;
-};
-const Sample kSamples[] = {{0.1, 0.1}, {0.9, 0.12}, {0.5, 0.9}, {0.2, 0.85},
-                           {0.25, 0.5}, {0.1, 0.4}, {0.75, 0.5}, {0.9, 0.6}};
-
-// Checks a bottom-up RGBA image at the samples, and that every alpha is 255.
-void expectPicture(const uint8_t* rgba, int32_t width, int32_t height, const char* what) {
-    for (const Sample& s : kSamples) {
-        const int32_t column = static_cast<int32_t>(s.across * width);
-        const int32_t row = static_cast<int32_t>(s.up * height);  // row 0 is the bottom
-        const uint8_t* p = rgba + (static_cast<size_t>(row) * width + column) * 4;
-        const Rgb want = expectedAt(s.across, s.up);
-        EXPECT_EQ((Rgb{p[0], p[1], p[2]}), want) << what << " at column " << column << ", row " << row;
-    }
-    size_t opaque = 0;
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) opaque += rgba[i * 4 + 3] == 255;
-    EXPECT_EQ(opaque, static_cast<size_t>(width) * height) << what << ": every alpha is 255";
-}
 
 struct PixelStoreCase {
     const char* name;
@@ -171,8 +132,9 @@ TEST_P(DesktopGrab, TheDesktopLandsInTheTextureAndTheDesktopMapBottomUp) {
     std::vector<uint8_t> texture(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.data());
-    expectPicture(texture.data(), width, height, "texture");
-    expectPicture(fireState->desktopMap, fireState->width, fireState->height, "desktop map");
+    knowndesktop::expectPicture(texture.data(), width, height, "texture", true);
+    knowndesktop::expectPicture(fireState->desktopMap, fireState->width, fireState->height, "desktop map",
+                                true);
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelStore, DesktopGrab,

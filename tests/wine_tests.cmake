@@ -37,3 +37,15 @@ function(pyrelume_test name)
 endfunction()
 
 include(${CMAKE_CURRENT_SOURCE_DIR}/fire_tests.cmake)
+
+# The module and the Windows host through the real Win32 and WGL paths.
+# They show a picture over the whole screen and use the one settings key,
+# so they take turns with anything else that does.
+pyrelume_test(wine_module_test SOURCES wine_module_test.cpp
+  support/win32_known_desktop.cpp support/png_picture_stored.cpp
+  ${PROJECT_SOURCE_DIR}/host/module_loader.cpp ${PROJECT_SOURCE_DIR}/host/module_driver.cpp
+  ${PROJECT_SOURCE_DIR}/host/gl_window_win32.cpp
+  LIBS pyrelume_platform ${PYRELUME_GL_LIBS})
+target_compile_definitions(wine_module_test PRIVATE PYRELUME_HOST_PATH="Z:$<TARGET_FILE:pyrelume-host>")
+add_dependencies(wine_module_test pyrelume pyrelume-host)
+set_tests_properties(wine_module_test PROPERTIES RESOURCE_LOCK wine_desktop)

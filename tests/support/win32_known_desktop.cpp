@@ -1,0 +1,75 @@
+#include "tests/support/win32_known_desktop.h"
+
+#include "tests/support/known_desktop.h"
+
+namespace {
+
+const char* const className = "PyrelumeKnownDesktop";
+
+LRESULT CALLBACK paintBands(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;  // the bands cover everything
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            RECT client;
+            GetClientRect(window, &client);
+            knowndesktop::paintBands(client.right, client.bottom,
+                                     [&](const knowndesktop::Rgb& colour, int x, int y, int w, int h) {
+                                         const RECT band = {x, y, x + w, y + h};
+                                         HBRUSH brush = CreateSolidBrush(
+                                             RGB(colour[0], colour[1], colour[2]));
+                                         FillRect(dc, &band, brush);
+                                         DeleteObject(brush);
+                                     });
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+bool KnownDesktopWindow::show() {
+    if (window) return true;
+    width = GetSystemMetrics(SM_CXSCREEN);
+    height = GetSystemMetrics(SM_CYSCREEN);
+    HANDLE shown = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    painter = std::thread(&KnownDesktopWindow::run, this, shown);
+    WaitForSingleObject(shown, INFINITE);
+    CloseHandle(shown);
+    if (!window) painter.join();
+    return window != nullptr;
+}
+
+void KnownDesktopWindow::run(HANDLE shown) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = paintBands;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = className;
+    RegisterClassA(&windowClass);
+    // Below every window made later, out of the task bar.
+    window = CreateWindowExA(WS_EX_TOOLWINDOW, className, "known desktop", WS_POPUP | WS_VISIBLE, 0,
+                             0, width, height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (window) UpdateWindow(window);
+    SetEvent(shown);
+    if (!window) return;
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    window = nullptr;
+}
+
+void KnownDesktopWindow::hide() {
+    if (!painter.joinable()) return;
+    if (window) PostMessageA(window, WM_CLOSE, 0, 0);
+    painter.join();
+}
