@@ -3,8 +3,8 @@
 DISPLAY=$(cat "$1/xvfb.display")
 WINEPREFIX=$2
 WINEARCH=win64
-# Quiet, and without the offers to fetch .NET and HTML parts that cannot be
-# fetched here.
+# Quiet, without the offers to fetch .NET and HTML parts that cannot be
+# fetched here, and with no browser for the dialog's pages to start.
 WINEDEBUG=-all
-WINEDLLOVERRIDES="mscoree,mshtml="
+WINEDLLOVERRIDES="mscoree,mshtml=;winebrowser.exe=d"
 export DISPLAY WINEPREFIX WINEARCH WINEDEBUG WINEDLLOVERRIDES
