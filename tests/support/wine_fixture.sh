@@ -20,6 +20,12 @@ start)
     cat "$state/wineboot.log" >&2
     exit 1
   fi
+  # There is no window manager on the Xvfb: windows that wait for one to
+  # acknowledge them would wait two seconds at every hide and move.
+  if ! wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$state/wineboot.log" 2>&1; then
+    cat "$state/wineboot.log" >&2
+    exit 1
+  fi
   ;;
 stop)
   wineserver -k 2>/dev/null || true
