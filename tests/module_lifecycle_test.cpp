@@ -8,6 +8,7 @@
 
 #include "host/module_loader.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/module_identity.h"
 #include "tests/support/temporary_config.h"
 
 namespace {
@@ -35,23 +36,7 @@ protected:
     LoadedModule module;
 };
 
-TEST_F(ModuleLifecycle, IdentityCallsReturnFixedValues) {
-    char buffer[96];
-    std::memset(buffer, '#', sizeof buffer);
-    api().GetModuleName(buffer);
-    EXPECT_STREQ(buffer, "Pyrelume Screensaver");
-    EXPECT_EQ(buffer[21], '#') << "nothing past the NUL is written";
-
-    std::memset(buffer, '#', sizeof buffer);
-    api().GetRegistryPath(buffer);
-    EXPECT_STREQ(buffer, "Pyrelume");
-    EXPECT_EQ(buffer[9], '#');
-
-    EXPECT_EQ(api().GetModuleVersion(), 1.0f);
-    EXPECT_EQ(api().GetModuleType(), 0);
-    EXPECT_EQ(api().GetModuleFlags(), 1);
-    EXPECT_FALSE(api().HandleInteractiveStuff());
-}
+TEST_F(ModuleLifecycle, IdentityCallsReturnFixedValues) { expectModuleIdentity(api()); }
 
 TEST_F(ModuleLifecycle, SetupIsReadyOnExactlyTheFourthCall) {
     api().SetEngineInfo(0, 0, 0, 64, 64, 0, 0, nullptr, 0);

@@ -16,6 +16,7 @@
 #include "host/module_loader.h"
 #include "platform/gl_api.h"
 #include "tests/support/known_desktop.h"
+#include "tests/support/module_identity.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/win32_known_desktop.h"
 
@@ -144,22 +145,7 @@ protected:
     HostWindow host;
 };
 
-TEST_F(ModuleRun, IdentityThroughTheExportsFoundByName) {
-    char name[96];
-    std::memset(name, '#', sizeof name);
-    exports().GetModuleName(name);
-    EXPECT_STREQ(name, "Pyrelume Screensaver");
-    EXPECT_EQ(name[sizeof "Pyrelume Screensaver"], '#') << "nothing written past the NUL";
-    char registryName[40];
-    std::memset(registryName, '#', sizeof registryName);
-    exports().GetRegistryPath(registryName);
-    EXPECT_STREQ(registryName, "Pyrelume");
-    EXPECT_EQ(registryName[sizeof "Pyrelume"], '#');
-    EXPECT_EQ(exports().GetModuleVersion(), 1.0f);
-    EXPECT_EQ(exports().GetModuleType(), 0);
-    EXPECT_EQ(exports().GetModuleFlags(), 1);
-    EXPECT_FALSE(exports().HandleInteractiveStuff());
-}
+TEST_F(ModuleRun, IdentityThroughTheExportsFoundByName) { expectModuleIdentity(exports()); }
 
 TEST_F(ModuleRun, MovesAsideGrabsTheDesktopBurnsAndComesBack) {
     const RECT placed = windowRect(window());
