@@ -49,3 +49,15 @@ pyrelume_test(wine_module_test SOURCES wine_module_test.cpp
 target_compile_definitions(wine_module_test PRIVATE PYRELUME_HOST_PATH="Z:$<TARGET_FILE:pyrelume-host>")
 add_dependencies(wine_module_test pyrelume pyrelume-host)
 set_tests_properties(wine_module_test PROPERTIES RESOURCE_LOCK wine_desktop)
+
+# The Windows host on the screen, in a window and full screen, for a moment.
+foreach(run window fullscreen)
+  if(run STREQUAL window)
+    set(placement --window 320x240)
+  else()
+    set(placement --fullscreen)
+  endif()
+  add_test(NAME wine_host_${run} COMMAND ${WINE_RUN} $<TARGET_FILE:pyrelume-host> ${placement} --seconds 2)
+  set_tests_properties(wine_host_${run} PROPERTIES FIXTURES_REQUIRED "xvfb;wine" TIMEOUT 120
+    RESOURCE_LOCK wine_desktop)
+endforeach()
