@@ -29,19 +29,6 @@
 #include "tests/support/registry_text.h"
 #include "tests/support/temporary_config.h"
 
-// Printed and compared by the checks below.
-bool operator==(const DialogView& a, const DialogView& b) {
-    return a.fireResList == b.fireResList && a.coloursList == b.coloursList &&
-           a.burnStyleList == b.burnStyleList && a.burnDelayBar == b.burnDelayBar &&
-           a.burnSpeedBar == b.burnSpeedBar && a.limitFpsCheck == b.limitFpsCheck;
-}
-
-std::ostream& operator<<(std::ostream& out, const DialogView& view) {
-    return out << "lists " << view.fireResList << " " << view.coloursList << " "
-               << view.burnStyleList << ", bars " << view.burnDelayBar << " " << view.burnSpeedBar
-               << ", check " << view.limitFpsCheck;
-}
-
 namespace {
 
 const std::string webPageRequest = std::string("1 ") + productWebAddress;

@@ -61,3 +61,13 @@ foreach(run window fullscreen)
   set_tests_properties(wine_host_${run} PROPERTIES FIXTURES_REQUIRED "xvfb;wine" TIMEOUT 120
     RESOURCE_LOCK wine_desktop)
 endforeach()
+
+# The settings dialog from the module's own resources, driven through its
+# controls; it writes a picture of itself into the build folder.
+pyrelume_test(wine_dialog_test SOURCES wine_dialog_test.cpp
+  support/win32_dialog_driver.cpp support/png_picture_stored.cpp
+  ${PROJECT_SOURCE_DIR}/host/module_loader.cpp ${PROJECT_SOURCE_DIR}/host/png_stored.cpp
+  LIBS pyrelume_platform)
+target_compile_definitions(wine_dialog_test PRIVATE PYRELUME_PICTURE_DIR="Z:${CMAKE_CURRENT_BINARY_DIR}")
+add_dependencies(wine_dialog_test pyrelume)
+set_tests_properties(wine_dialog_test PROPERTIES RESOURCE_LOCK wine_desktop)

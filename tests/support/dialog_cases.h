@@ -11,6 +11,7 @@
 // empty text means none of them is stored.
 #pragma once
 #include <cstdint>
+#include <ostream>
 
 #include "platform/win32_api.h"
 #include "settings/dialog_template.h"
@@ -47,6 +48,19 @@ struct DialogView {
     int burnSpeedBar;
     int limitFpsCheck;
 };
+
+// Compared and printed by the tests' checks.
+inline bool operator==(const DialogView& a, const DialogView& b) {
+    return a.fireResList == b.fireResList && a.coloursList == b.coloursList &&
+           a.burnStyleList == b.burnStyleList && a.burnDelayBar == b.burnDelayBar &&
+           a.burnSpeedBar == b.burnSpeedBar && a.limitFpsCheck == b.limitFpsCheck;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const DialogView& view) {
+    return out << "lists " << view.fireResList << " " << view.coloursList << " "
+               << view.burnStyleList << ", bars " << view.burnDelayBar << " " << view.burnSpeedBar
+               << ", check " << view.limitFpsCheck;
+}
 
 constexpr int maxDialogActions = 8;
 

@@ -1,0 +1,19 @@
+// Drives a real Win32 dialog as a user and its controls would: clicks go to
+// the buttons, picks to the lists with the notice a list sends, keys through
+// the dialog's own loop and the close box through the system menu; sent
+// messages go straight to the procedure, whose result they give back.
+#pragma once
+#include <string>
+
+#include "platform/win32_api.h"
+#include "tests/support/dialog_cases.h"
+
+// Applies one action. The procedure's result for a sent message, else
+// resultNotChecked.
+int applyDialogAction(HWND dialog, DLGPROC procedure, const DialogAction& action);
+
+// What the settings dialog's controls show.
+DialogView readDialogView(HWND dialog);
+
+// Writes the dialog as drawn, frame and title bar included, into a PNG file.
+bool writeDialogPicture(HWND dialog, const std::string& path);
