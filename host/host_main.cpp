@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
         status = RunInGivenWindow(module.exports(), options, plan.givenWindow);
     } else if (StartWindowSystem()) {
         if (options.configure) {
-            // No owner window and no instance: the module's own resources
-            // hold the dialog. OK stores the settings that the next run reads.
-            module.exports().DisplayDialog(nullptr, nullptr, 0);
+            // No owner window; the dialog comes from the module's own
+            // resources. OK stores the settings that the next run reads.
+            module.exports().DisplayDialog(nullptr, module.instance(), 0);
         } else {
             status = options.headless ? RunHeadless(module.exports(), options)
                                       : RunWindowed(module.exports(), options,

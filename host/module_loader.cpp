@@ -58,6 +58,14 @@ bool LoadedModule::load(const std::string& path) {
     return complete;
 }
 
+HINSTANCE LoadedModule::instance() const {
+#ifdef _WIN32
+    return static_cast<HINSTANCE>(handle);
+#else
+    return nullptr;
+#endif
+}
+
 void LoadedModule::unload() {
     if (handle) closeLibrary(handle);
     handle = nullptr;

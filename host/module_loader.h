@@ -26,6 +26,10 @@ public:
     void unload();
     const ModuleExports& exports() const { return table; }
     const std::string& error() const { return message; }
+    // Where DisplayDialog finds the dialog's template: the loaded library on
+    // Windows; none elsewhere, where the module's own table stands in for
+    // its resources.
+    HINSTANCE instance() const;
 
 private:
     void* handle = nullptr;

@@ -14,6 +14,7 @@
 #include "tests/support/png_picture.h"
 #include "tests/support/registry_text.h"
 #include "tests/support/win32_dialog_driver.h"
+#include "tests/support/win32_process.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ protected:
         currentVisit = nullptr;
         return result;
     }
-    HINSTANCE moduleInstance() const { return GetModuleHandleA("pyrelume.qk4m"); }
+    HINSTANCE moduleInstance() const { return module.instance(); }
 
     LoadedModule module;
 };
@@ -134,6 +135,32 @@ TEST_F(WindowsDialog, WithoutTheTemplateDisplayDialogStillReturnsOne) {
     EXPECT_EQ(open(visit, GetModuleHandleA(nullptr)), 1);
     EXPECT_FALSE(visit.found);
     EXPECT_EQ(readRegistryText(), "");
+}
+
+// The Windows host's --configure: the dialog comes up in the host's own
+// process, is changed from this one through its controls, and OK stores it.
+TEST(HostProgram, ConfigureStoresWhatTheDialogWasGiven) {
+    deleteSettingsKey();
+    ChildProcess host;
+    ASSERT_TRUE(host.start(std::string("\"") + PYRELUME_HOST_PATH + "\" --configure"));
+    HWND dialog = nullptr;
+    for (int wait = 0; wait < 600 && !dialog; ++wait) {
+        dialog = FindWindowA(nullptr, dialogCaption);
+        if (!dialog || !IsWindowVisible(dialog)) {
+            dialog = nullptr;
+            Sleep(50);
+        }
+    }
+    ASSERT_NE(dialog, nullptr) << "the host showed no dialog";
+    SendDlgItemMessageA(dialog, coloursListId, CB_SETCURSEL, 2, 0);
+    SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, burnSpeedBarId)));
+    SendMessageA(GetDlgItem(dialog, limitFpsCheckId), BM_CLICK, 0, 0);
+    SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(host.finish(30000), 0);
+    EXPECT_EQ(readRegistryText(),
+              "FireRes=1 Colours=2 BurnSpeed=70 BurnStyle=0 BurnDelay=20 LimitFPS=0");
+    deleteSettingsKey();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tests/support/module_identity.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/win32_known_desktop.h"
+#include "tests/support/win32_process.h"
 
 namespace {
 
@@ -230,27 +231,16 @@ TEST(HostProgram, WritesFramesOfTheDesktopBurning) {
     ASSERT_GT(GetTempPathA(sizeof temporary, temporary), 0u);
     const std::string folder = std::string(temporary) + "pyrelume-host-frames";
     const int frames = 40;
-    std::string command = std::string("\"") + PYRELUME_HOST_PATH + "\" --headless --frames " +
-                          std::to_string(frames) + " --frame-time 0.05 --out \"" + folder +
-                          "\" --setting BurnDelay=2 --setting BurnSpeed=70";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &process))
-        << command;
-    // The setup waits a second, and wine takes some more to move a window
-    // that covers the screen.
-    const DWORD waited = WaitForSingleObject(process.hProcess, 120000);
-    DWORD status = 99;
-    GetExitCodeProcess(process.hProcess, &status);
-    if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 98);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    ChildProcess host;
+    ASSERT_TRUE(host.start(std::string("\"") + PYRELUME_HOST_PATH + "\" --headless --frames " +
+                           std::to_string(frames) + " --frame-time 0.05 --out \"" + folder +
+                           "\" --setting BurnDelay=2 --setting BurnSpeed=70"));
+    // The setup waits a second, and wine may take some more to move a
+    // window that covers the screen.
+    const long status = host.finish(120000);
     desktop.hide();
     deleteSettingsKey();
-    ASSERT_EQ(waited, WAIT_OBJECT_0) << "the host did not end";
-    ASSERT_EQ(status, 0u);
+    ASSERT_EQ(status, 0) << "-1: the host did not end";
 
     Picture first;
     Picture last;

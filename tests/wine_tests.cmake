@@ -63,11 +63,13 @@ foreach(run window fullscreen)
 endforeach()
 
 # The settings dialog from the module's own resources, driven through its
-# controls; it writes a picture of itself into the build folder.
+# controls, from the test and in the Windows host; it writes a picture of
+# itself into the build folder.
 pyrelume_test(wine_dialog_test SOURCES wine_dialog_test.cpp
   support/win32_dialog_driver.cpp support/png_picture_stored.cpp
   ${PROJECT_SOURCE_DIR}/host/module_loader.cpp ${PROJECT_SOURCE_DIR}/host/png_stored.cpp
   LIBS pyrelume_platform)
-target_compile_definitions(wine_dialog_test PRIVATE PYRELUME_PICTURE_DIR="Z:${CMAKE_CURRENT_BINARY_DIR}")
-add_dependencies(wine_dialog_test pyrelume)
+target_compile_definitions(wine_dialog_test PRIVATE PYRELUME_PICTURE_DIR="Z:${CMAKE_CURRENT_BINARY_DIR}"
+  PYRELUME_HOST_PATH="Z:$<TARGET_FILE:pyrelume-host>")
+add_dependencies(wine_dialog_test pyrelume pyrelume-host)
 set_tests_properties(wine_dialog_test PROPERTIES RESOURCE_LOCK wine_desktop)

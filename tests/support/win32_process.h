@@ -1,0 +1,43 @@
+// A program the Windows tests start (the Windows host) and wait for.
+#pragma once
+#include <string>
+
+#include "platform/win32_api.h"
+
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess() { finish(0); }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // The program and its arguments as one command line.
+    bool start(std::string commandLine) {
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started = {};
+        if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &started)) {
+            return false;
+        }
+        CloseHandle(started.hThread);
+        process = started.hProcess;
+        return true;
+    }
+
+    // Its exit status; -1 when it has not ended within the time, and is
+    // then ended.
+    long finish(DWORD milliseconds) {
+        if (!process) return -1;
+        DWORD status = 0;
+        const bool ended = WaitForSingleObject(process, milliseconds) == WAIT_OBJECT_0 &&
+                           GetExitCodeProcess(process, &status);
+        if (!ended) TerminateProcess(process, 1);
+        CloseHandle(process);
+        process = nullptr;
+        return ended ? static_cast<long>(status) : -1;
+    }
+
+private:
+    HANDLE process = nullptr;
+};
