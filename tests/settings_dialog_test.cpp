@@ -25,6 +25,7 @@
 #include "settings/module_settings.h"
 #include "settings/settings_dialog.h"
 #include "tests/support/dialog_cases.h"
+#include "tests/support/dialog_checks.h"
 #include "tests/support/gtk_dialog_driver.h"
 #include "tests/support/registry_text.h"
 #include "tests/support/temporary_config.h"
@@ -123,14 +124,7 @@ TEST_P(SettingsDialogCase, BehavesAsTheTableSays) {
     ASSERT_FALSE(run.leftOpen) << "the closing action did not end the dialog";
     EXPECT_EQ(result, closesWithOk(dialogCase.closeWith) ? IDOK : IDCANCEL);
 
-    size_t sent = 0;
-    for (const DialogAction& action : dialogCase.actions) {
-        if (action.kind == noAction) break;
-        if (action.result != resultNotChecked) {
-            EXPECT_EQ(run.results[sent], action.result) << "result of action " << sent;
-        }
-        ++sent;
-    }
+    expectActionResults(dialogCase, run.results);
     EXPECT_EQ(run.view, dialogCase.view);
     EXPECT_EQ(describe(settings), describe(dialogCase.settingsAfter));
     EXPECT_EQ(readRegistryText(), dialogCase.storedAfter);

@@ -11,6 +11,7 @@
 #include "host/module_loader.h"
 #include "settings/dialog_template.h"
 #include "tests/support/dialog_cases.h"
+#include "tests/support/dialog_checks.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/registry_text.h"
 #include "tests/support/win32_dialog_driver.h"
@@ -92,14 +93,7 @@ TEST_F(WindowsDialog, TheSharedTableThroughTheControls) {
         visit.dialogCase = &c;
         EXPECT_EQ(open(visit, moduleInstance()), 1);
         ASSERT_TRUE(visit.found) << "the dialog never showed";
-        size_t index = 0;
-        for (const DialogAction& action : c.actions) {
-            if (action.kind == noAction) break;
-            if (action.result != resultNotChecked) {
-                EXPECT_EQ(visit.results[index], action.result) << "action " << index;
-            }
-            ++index;
-        }
+        expectActionResults(c, visit.results);
         EXPECT_EQ(visit.view, c.view);
         EXPECT_EQ(readRegistryText(), c.storedAfter);
 
