@@ -2,12 +2,52 @@
 // and the resource script that names them.
 //   make_resources <TrueType font> <output folder>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "resources/font_raster.h"
 #include "resources/pictures.h"
 #include "resources/resource_ids.h"
 #include "resources/resource_script.h"
+
+namespace {
+
+// The Linux module has no resource section: the bitmaps its code loads go
+// into it as data, the very files the Windows script names.
+bool writeEmbeddedBitmaps(const std::string& folder, const BitmapResource* const* bitmaps,
+                          size_t count) {
+    std::ofstream out(folder + embeddedBitmapsFile);
+    out << "// Made by make_resources: bitmaps the module loads, as their .bmp files.\n"
+           "#include \"platform/posix/module_bitmaps.h\"\n\nnamespace {\n";
+    for (size_t i = 0; i < count; ++i) {
+        std::ifstream in(folder + bitmaps[i]->file, std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                               std::istreambuf_iterator<char>()};
+        if (!in.good() && !in.eof()) return false;
+        out << "const unsigned char bitmap" << bitmaps[i]->id << "[] = {";
+        for (size_t b = 0; b < bytes.size(); ++b) {
+            out << (b % 24 == 0 ? "\n" : "") << static_cast<int>(bytes[b]) << ',';
+        }
+        out << "};\n";
+    }
+    out << "const EmbeddedBitmap bitmaps[] = {\n";
+    for (size_t i = 0; i < count; ++i) {
+        out << "    {" << bitmaps[i]->id << ", bitmap" << bitmaps[i]->id << ", sizeof bitmap"
+            << bitmaps[i]->id << "},\n";
+    }
+    out << "};\n}  // namespace\n\n"
+           "const EmbeddedBitmap* findEmbeddedBitmap(int id) {\n"
+           "    for (const EmbeddedBitmap& bitmap : bitmaps) {\n"
+           "        if (bitmap.id == id) return &bitmap;\n"
+           "    }\n"
+           "    return nullptr;\n"
+           "}\n";
+    return out.good();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -30,6 +70,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
+    }
+    const BitmapResource* const loaded[] = {&bannerBitmap};
+    if (!writeEmbeddedBitmaps(folder, loaded, sizeof loaded / sizeof loaded[0])) {
+        std::fprintf(stderr, "cannot write %s%s\n", folder.c_str(), embeddedBitmapsFile);
+        return 1;
     }
     const std::string script = folder + resourceScriptFile;
     if (!writeResourceScript(script)) {

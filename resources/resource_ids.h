@@ -24,3 +24,7 @@ constexpr BitmapResource glyphStripBitmap{103, "glyphs.bmp", glyphStripWidth, gl
 constexpr BitmapResource bannerBitmap{bannerBitmapId, "banner.bmp", 270, 300, 24};
 
 constexpr BitmapResource bitmapResources[] = {titleBitmap, glyphStripBitmap, bannerBitmap};
+
+// The source that carries the bitmaps the module's code loads into the
+// Linux module (the banner), written beside the resource script.
+constexpr const char* embeddedBitmapsFile = "module_bitmaps.cpp";

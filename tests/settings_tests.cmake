@@ -5,7 +5,8 @@ pyrelume_test(settings_dialog_test DISPLAY
   LIBS pyrelume_module_static)
 target_compile_definitions(settings_dialog_test PRIVATE
   PYRELUME_FAKE_XDG_OPEN="${CMAKE_CURRENT_SOURCE_DIR}/support/fake_xdg_open.sh"
-  PYRELUME_PICTURE_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  PYRELUME_PICTURE_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+  PYRELUME_RESOURCE_DIR="${PROJECT_BINARY_DIR}/resources")
 # GTK and GLib keep blocks for the life of the process by design, and a
 # failed start leaves some too: no leak check for either run.
 add_test(NAME settings_dialog_no_display_test

@@ -19,6 +19,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/posix/dialog_gtk_hooks.h"
+#include "platform/posix/module_bitmaps.h"
 #include "platform/posix/win32_stand_in.h"
 #include "settings/dialog_template.h"
 
@@ -58,9 +59,6 @@ struct DialogRecord {
 std::vector<DialogRecord*> liveDialogs;
 DialogShownCallback shownCallback = nullptr;
 void* shownContext = nullptr;
-
-constexpr int bannerWidth = 270;  // bitmap 107's own size
-constexpr int bannerHeight = 300;
 
 HWND handleOf(DialogRecord* dialog) { return reinterpret_cast<HWND>(dialog); }
 HWND handleOf(ControlRecord* control) { return reinterpret_cast<HWND>(control); }
@@ -173,55 +171,59 @@ GtkCssProvider* dialogStyle(const DialogRecord& dialog) {
     return provider;
 }
 
-// Bitmap 107 stands for the product; here a drawn picture of its size.
-gboolean drawBanner(GtkWidget* widget, cairo_t* cr, gpointer) {
-    const double width = gtk_widget_get_allocated_width(widget);
-    const double height = gtk_widget_get_allocated_height(widget);
-    cairo_pattern_t* glow = cairo_pattern_create_linear(0, 0, 0, height);
-    cairo_pattern_add_color_stop_rgb(glow, 0.0, 0.05, 0.02, 0.02);
-    cairo_pattern_add_color_stop_rgb(glow, 0.55, 0.45, 0.06, 0.02);
-    cairo_pattern_add_color_stop_rgb(glow, 0.85, 0.95, 0.45, 0.05);
-    cairo_pattern_add_color_stop_rgb(glow, 1.0, 1.0, 0.85, 0.35);
-    cairo_set_source(cr, glow);
-    cairo_paint(cr);
-    cairo_pattern_destroy(glow);
-    // Tongues of flame along the bottom.
-    for (int i = 0; i < 9; ++i) {
-        const double x = width * (i + 0.5) / 9.0;
-        const double top = height * (0.45 + 0.12 * ((i * 5) % 3));
-        cairo_move_to(cr, x - width / 12.0, height);
-        cairo_curve_to(cr, x - width / 16.0, height * 0.8, x + width / 40.0, top + 40, x, top);
-        cairo_curve_to(cr, x + width / 30.0, top + 50, x + width / 14.0, height * 0.8,
-                       x + width / 12.0, height);
-        cairo_close_path(cr);
+uint32_t littleEndian(const unsigned char* bytes, int count) {
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+    return value;
+}
+
+// A bitmap the module carries, as a picture GTK can paint: uncompressed
+// 24-bit files only, the kind the module's picture controls show. Null for
+// anything else, and for a file whose rows would run past its end.
+cairo_surface_t* loadBitmapSurface(int id) {
+    const EmbeddedBitmap* bitmap = findEmbeddedBitmap(id);
+    constexpr size_t headersSize = 14 + 40;
+    if (!bitmap || bitmap->size < headersSize || bitmap->bytes[0] != 'B' || bitmap->bytes[1] != 'M') {
+        return nullptr;
     }
-    cairo_set_source_rgba(cr, 1.0, 0.7, 0.15, 0.55);
-    cairo_fill(cr);
-    cairo_select_font_face(cr, "serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 38);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, "Pyrelume", &extents);
-    cairo_move_to(cr, (width - extents.width) / 2 - extents.x_bearing, height * 0.3);
-    cairo_set_source_rgb(cr, 1.0, 0.82, 0.4);
-    cairo_show_text(cr, "Pyrelume");
-    cairo_set_font_size(cr, 13);
-    cairo_text_extents(cr, "Quillmoth", &extents);
-    cairo_move_to(cr, (width - extents.width) / 2 - extents.x_bearing, height * 0.3 + 24);
-    cairo_set_source_rgb(cr, 0.85, 0.6, 0.35);
-    cairo_show_text(cr, "Quillmoth");
-    // The sunken border of the picture control.
-    cairo_set_line_width(cr, 1.0);
-    cairo_set_source_rgb(cr, 0.45, 0.44, 0.42);
-    cairo_move_to(cr, 0.5, height - 0.5);
-    cairo_line_to(cr, 0.5, 0.5);
-    cairo_line_to(cr, width - 0.5, 0.5);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
-    cairo_move_to(cr, width - 0.5, 0.5);
-    cairo_line_to(cr, width - 0.5, height - 0.5);
-    cairo_line_to(cr, 0.5, height - 0.5);
-    cairo_stroke(cr);
+    const unsigned char* info = bitmap->bytes + 14;
+    const uint32_t bitsOffset = littleEndian(bitmap->bytes + 10, 4);
+    const int32_t width = static_cast<int32_t>(littleEndian(info + 4, 4));
+    const int32_t height = static_cast<int32_t>(littleEndian(info + 8, 4));
+    const bool bottomUp = height > 0;
+    const int32_t rows = bottomUp ? height : -height;
+    if (littleEndian(info + 14, 2) != 24 || littleEndian(info + 16, 4) != BI_RGB || width <= 0 ||
+        rows <= 0 || width > 4096 || rows > 4096) {
+        return nullptr;
+    }
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    if (bitsOffset > bitmap->size || (bitmap->size - bitsOffset) / stride < static_cast<size_t>(rows)) {
+        return nullptr;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, rows);
+    cairo_surface_flush(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int pitch = cairo_image_surface_get_stride(surface);
+    for (int32_t y = 0; y < rows; ++y) {
+        const unsigned char* in = bitmap->bytes + bitsOffset + stride * (bottomUp ? rows - 1 - y : y);
+        uint32_t* out = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(pitch) * y);
+        for (int32_t x = 0; x < width; ++x, in += 3) {
+            out[x] = uint32_t{in[2]} << 16 | uint32_t{in[1]} << 8 | in[0];  // blue, green, red in the file
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// A picture control shows its bitmap at the bitmap's own pixel size.
+gboolean drawBitmap(GtkWidget*, cairo_t* cr, gpointer data) {
+    cairo_set_source_surface(cr, static_cast<cairo_surface_t*>(data), 0, 0);
+    cairo_paint(cr);
     return FALSE;
+}
+
+void releaseSurface(gpointer surface, GClosure*) {
+    cairo_surface_destroy(static_cast<cairo_surface_t*>(surface));
 }
 
 void onClicked(GtkButton*, gpointer data) {
@@ -464,8 +466,12 @@ GtkWidget* makeControl(DialogRecord& dialog, ControlRecord& control) {
         g_signal_connect(widget, "changed", G_CALLBACK(onListChanged), &control);
     } else if ((entry.style & SS_TYPEMASK) == SS_BITMAP) {
         GtkWidget* picture = gtk_drawing_area_new();
-        gtk_widget_set_size_request(picture, bannerWidth, bannerHeight);
-        g_signal_connect(picture, "draw", G_CALLBACK(drawBanner), nullptr);
+        if (cairo_surface_t* surface = loadBitmapSurface(entry.bitmapId)) {
+            gtk_widget_set_size_request(picture, cairo_image_surface_get_width(surface),
+                                        cairo_image_surface_get_height(surface));
+            g_signal_connect_data(picture, "draw", G_CALLBACK(drawBitmap), surface,
+                                  releaseSurface, GConnectFlags(0));
+        }
         gtk_widget_show(picture);
         widget = gtk_event_box_new();
         gtk_container_add(GTK_CONTAINER(widget), picture);
