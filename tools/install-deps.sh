@@ -5,18 +5,20 @@
 #   install-deps.sh --list   print the packages, one a line, and install nothing
 set -euo pipefail
 
+# No parentheses in the comments below: tools read this list up to the
+# first closing one.
 packages=(
   # compilers and build tools
   build-essential cmake ninja-build pkg-config binutils
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
-  # OpenGL, X11 and the host's window library (its native header reads
-  # the RandR and Render extension headers)
+  # OpenGL, X11 and the host's window library, whose native header reads
+  # the RandR and Render extension headers
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libx11-dev libxext-dev libxrandr-dev libxrender-dev libglfw3-dev
-  # pictures (PNG and JPEG); the resource generator draws letters from a
+  # pictures, PNG and JPEG; the resource generator draws letters from a
   # packaged font
   libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
-  # the settings dialog on Linux (its template's face falls back to DejaVu)
+  # the settings dialog on Linux, whose template's face falls back to DejaVu
   libgtk-3-dev
   # tests and benchmarks; GoogleTest's sources for the Windows test programs,
   # which run under wine
