@@ -9,6 +9,7 @@ set -euo pipefail
 action=$1
 state=$2
 mkdir -p "$state"
+. "$(dirname "$0")/recorded_server.sh"
 
 # DUMMY0 1280x800 at the top left, DUMMY1 1024x768 beside it, DUMMY2
 # 800x600 below the first: a 2304x1400 root.
@@ -20,11 +21,13 @@ layout() {
 
 case "$action" in
 start)
-  rm -f "$state/xorg.display"
   if [ "$(id -u)" -ne 0 ]; then
+    rm -f "$state/xorg.display"
     echo "xorg_dummy_fixture: Xorg without a console needs root; the tests on it will be skipped" >&2
     exit 0
   fi
+  recorded_server_answers xorg && exit 0
+  stop_recorded_server xorg
   # Room for a 4096x2304 root; no input devices to look for.
   cat >"$state/xorg.conf" <<'EOF'
 Section "ServerFlags"
@@ -81,9 +84,6 @@ EOF
   exit 1
   ;;
 stop)
-  if [ -f "$state/xorg.pid" ]; then
-    kill "$(cat "$state/xorg.pid")" 2>/dev/null || true
-    rm -f "$state/xorg.pid" "$state/xorg.display"
-  fi
+  stop_recorded_server xorg
   ;;
 esac

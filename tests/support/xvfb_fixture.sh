@@ -6,27 +6,12 @@ set -euo pipefail
 action=$1
 state=$2
 mkdir -p "$state"
-# Stops the server recorded in the state folder, if any, and forgets it.
-stop_recorded() {
-  if [ -f "$state/xvfb.pid" ]; then
-    pid=$(cat "$state/xvfb.pid")
-    if kill "$pid" 2>/dev/null; then
-      for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    fi
-  fi
-  rm -f "$state/xvfb.pid" "$state/xvfb.display"
-}
+. "$(dirname "$0")/recorded_server.sh"
 
 case "$action" in
 start)
-  # A repeated run (ctest --repeat) starts the fixture again: keep the
-  # server already recorded while it answers, or stop it, never orphan it.
-  if [ -f "$state/xvfb.pid" ] && [ -f "$state/xvfb.display" ] &&
-     kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null &&
-     DISPLAY=$(cat "$state/xvfb.display") xdpyinfo >/dev/null 2>&1; then
-    exit 0
-  fi
-  stop_recorded
+  recorded_server_answers xvfb && exit 0
+  stop_recorded_server xvfb
   for display in $(seq 91 160); do
     [ -e "/tmp/.X${display}-lock" ] && continue
     [ -e "/tmp/.X11-unix/X${display}" ] && continue
@@ -49,6 +34,6 @@ start)
   exit 1
   ;;
 stop)
-  stop_recorded
+  stop_recorded_server xvfb
   ;;
 esac
