@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "host/argument_vector.h"
 #include "host/host_runs.h"
 #include "host/screen_plan.h"
 
@@ -31,13 +32,6 @@ std::vector<std::string> childEnvironment(const DesktopArea& monitor) {
     }
     variables.push_back(prefix + FormatDesktopArea(monitor));
     return variables;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (std::string& text : strings) result.push_back(&text[0]);
-    result.push_back(nullptr);
-    return result;
 }
 
 void signalRunning(const std::vector<Child>& children, int signal) {
@@ -64,7 +58,7 @@ int RunOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
     bool failed = false;
     for (const DesktopArea& monitor : monitors) {
         std::vector<std::string> variables = childEnvironment(monitor);
-        std::vector<char*> environment = pointers(variables);
+        std::vector<char*> environment = argumentVector(variables);
         const pid_t pid = fork();
         if (pid == 0) {
             sigprocmask(SIG_SETMASK, &previous, nullptr);

@@ -12,6 +12,8 @@ bool EncodeVideo(const std::string&, int, double, const std::string&, std::strin
 #include <unistd.h>
 #include <vector>
 
+#include "host/argument_vector.h"
+
 extern char** environ;
 
 namespace {
@@ -48,9 +50,7 @@ bool EncodeVideo(const std::string& folder, int digits, double framesPerSecond,
         "-f", "image2", "-start_number", "0", "-i", framePattern(folder, digits),
         // The usual encoders want even sides: pad an odd one by a pixel.
         "-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-pix_fmt", "yuv420p", absolutePath(videoPath)};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(&argument[0]);
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(arguments);
     pid_t child = 0;
     if (posix_spawnp(&child, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0) {
         message = "ffmpeg is not installed; no video written";

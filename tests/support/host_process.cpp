@@ -11,6 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "host/argument_vector.h"
+
 extern char** environ;
 
 namespace {
@@ -30,13 +32,6 @@ std::vector<std::string> changedEnvironment(const std::vector<std::string>& chan
     return result;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (std::string& text : strings) result.push_back(&text[0]);
-    result.push_back(nullptr);
-    return result;
-}
-
 }  // namespace
 
 ProcessResult runProcess(const std::vector<std::string>& arguments,
@@ -44,8 +39,8 @@ ProcessResult runProcess(const std::vector<std::string>& arguments,
     ProcessResult result;
     std::vector<std::string> argumentCopy = arguments;
     std::vector<std::string> environmentCopy = changedEnvironment(environment);
-    std::vector<char*> argv = pointers(argumentCopy);
-    std::vector<char*> envp = pointers(environmentCopy);
+    std::vector<char*> argv = argumentVector(argumentCopy);
+    std::vector<char*> envp = argumentVector(environmentCopy);
 
     int pipeEnds[2];
     // Closed on exec: a child started meanwhile from another thread must not
@@ -99,8 +94,8 @@ bool RunningProcess::start(const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment) {
     std::vector<std::string> argumentCopy = arguments;
     std::vector<std::string> environmentCopy = changedEnvironment(environment);
-    std::vector<char*> argv = pointers(argumentCopy);
-    std::vector<char*> envp = pointers(environmentCopy);
+    std::vector<char*> argv = argumentVector(argumentCopy);
+    std::vector<char*> envp = argumentVector(environmentCopy);
     return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0;
 }
 
