@@ -5,6 +5,7 @@
 
 #include "module/font_cells.h"
 #include "platform/win32_api.h"
+#include "settings/settings_key.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool StoreModuleSettings(const ModuleExports& module, const std::vector<HostSett
     char registryName[256] = {};
     module.GetRegistryPath(registryName);
     char path[300];
-    std::snprintf(path, sizeof path, "Software\\Quillmoth\\%s", registryName);
+    std::snprintf(path, sizeof path, settingsKeyFormat, registryName);
     HKEY key = nullptr;
     char emptyClass[1] = {0};
     if (RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, emptyClass, REG_OPTION_NON_VOLATILE, KEY_WRITE,

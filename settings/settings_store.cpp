@@ -5,6 +5,7 @@
 #include "module/module_state.h"
 #include "platform/win32_api.h"
 #include "settings/module_settings.h"
+#include "settings/settings_key.h"
 
 ModuleSettings settings = {};
 
@@ -15,7 +16,7 @@ DWORD settingsKeyDisposition = 0;
 char emptyClass[1] = {0};
 
 void formatKeyPath(const char* name, char (&path)[260]) {
-    std::snprintf(path, sizeof path, "Software\\Quillmoth\\%s", name);
+    std::snprintf(path, sizeof path, settingsKeyFormat, name);
 }
 
 bool OpenSettingsKey(const char* name) {

@@ -18,12 +18,11 @@
 #include "tests/support/known_desktop.h"
 #include "tests/support/module_identity.h"
 #include "tests/support/png_picture.h"
+#include "tests/support/registry_text.h"
 #include "tests/support/win32_known_desktop.h"
 #include "tests/support/win32_process.h"
 
 namespace {
-
-const char* const settingsKeyPath = "Software\\Quillmoth\\Pyrelume";
 
 bool settingsKeyExists() {
     HKEY key = nullptr;
