@@ -3,11 +3,53 @@
 # (ctest --repeat) starts a fixture again before it is stopped: it keeps the
 # recorded server while that still answers, or stops it, never orphans it.
 
-# True when the server recorded under NAME still runs and answers.
+# True when the server recorded under NAME still runs, still holds its
+# display, and answers.
 recorded_server_answers() {
   [ -f "$state/$1.pid" ] && [ -f "$state/$1.display" ] &&
-    kill -0 "$(cat "$state/$1.pid")" 2>/dev/null &&
+    server_is_ours "$(cat "$state/$1.pid")" "$(cat "$state/$1.display")" &&
     DISPLAY=$(cat "$state/$1.display") xdpyinfo >/dev/null 2>&1
+}
+
+# True when process PID listens on DISPLAY's abstract socket, which clients
+# try first: a server of someone else's, say one that shares our network
+# namespace, may answer on the same number, and tests must never run there.
+server_is_ours() {
+  local pid=$1 number=${2#:}
+  find "/proc/$pid/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | sed 's/[^0-9]//g' |
+    awk -v path="@/tmp/.X11-unix/X$number" '
+      FNR == NR { held[$1] = 1; next }
+      $8 == path && ($7 in held) { found = 1 }
+      END { exit !found }' - /proc/net/unix
+}
+
+# Starts a server under NAME, waiting up to TENTHS tenths of a second:
+#   start_recorded_server NAME TENTHS SERVER ARGS...
+# The server picks a free display itself (-displayfd: it tries numbers
+# until it can listen on every socket of one) and writes the number when it
+# is ready; no guess from lock files can race another server for it.
+# Records the server and prints its display; returns 1 when it did not come up.
+start_recorded_server() {
+  local name=$1 tenths=$2
+  shift 2
+  local number_file="$state/$name.number" pid number=""
+  rm -f "$number_file"
+  "$@" -displayfd 3 3>"$number_file" >"$state/$name.out" 2>&1 &
+  pid=$!
+  for _ in $(seq 1 "$tenths"); do
+    kill -0 "$pid" 2>/dev/null || break
+    number=$(tr -d ' \n' <"$number_file" 2>/dev/null || true)
+    [ -n "$number" ] && break
+    sleep 0.1
+  done
+  if [ -n "$number" ] && server_is_ours "$pid" ":$number" &&
+    DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
+    echo "$pid" >"$state/$name.pid"
+    echo ":$number" >"$state/$name.display"
+    return 0
+  fi
+  kill "$pid" 2>/dev/null || true
+  return 1
 }
 
 # Stops the server recorded under NAME, if any, waits for it to end, and
@@ -20,5 +62,5 @@ stop_recorded_server() {
       for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     fi
   fi
-  rm -f "$state/$1.pid" "$state/$1.display"
+  rm -f "$state/$1.pid" "$state/$1.display" "$state/$1.number"
 }

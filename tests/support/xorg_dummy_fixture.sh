@@ -3,7 +3,7 @@
 # outputs act as monitors: three of them, of three sizes, laid out so that
 # part of the root is shown by none. Xvfb has a single output and cannot
 # show this. Xorg runs without a console and needs root.
-#   xorg_dummy_fixture.sh start STATE_DIR   picks a free display, waits until it answers
+#   xorg_dummy_fixture.sh start STATE_DIR   starts it on a free display, waits until it answers
 #   xorg_dummy_fixture.sh stop STATE_DIR    kills that Xorg by its own process id
 set -euo pipefail
 action=$1
@@ -56,30 +56,15 @@ Section "Screen"
   EndSubSection
 EndSection
 EOF
-  for display in $(seq 161 230); do
-    [ -e "/tmp/.X${display}-lock" ] && continue
-    [ -e "/tmp/.X11-unix/X${display}" ] && continue
-    # -noreset: tests connect and leave all the time; -sharevts and
-    # -novtswitch: there is no console to take over.
-    Xorg ":${display}" -config "$state/xorg.conf" -logfile "$state/xorg.log" -nolisten tcp -noreset \
-      -sharevts -novtswitch >"$state/xorg.out" 2>&1 &
-    pid=$!
-    for _ in $(seq 1 150); do
-      if ! kill -0 "$pid" 2>/dev/null; then break; fi
-      if DISPLAY=":${display}" xdpyinfo >/dev/null 2>&1; then
-        if ! DISPLAY=":${display}" layout; then
-          kill "$pid" 2>/dev/null || true
-          echo "xorg_dummy_fixture: cannot lay out the monitors" >&2
-          exit 1
-        fi
-        echo "$pid" >"$state/xorg.pid"
-        echo ":${display}" >"$state/xorg.display"
-        exit 0
-      fi
-      sleep 0.1
-    done
-    kill "$pid" 2>/dev/null || true
-  done
+  # -noreset: tests connect and leave all the time; -sharevts and
+  # -novtswitch: there is no console to take over.
+  if start_recorded_server xorg 150 Xorg -config "$state/xorg.conf" -logfile "$state/xorg.log" \
+    -nolisten tcp -noreset -sharevts -novtswitch; then
+    DISPLAY=$(cat "$state/xorg.display") layout && exit 0
+    stop_recorded_server xorg
+    echo "xorg_dummy_fixture: cannot lay out the monitors" >&2
+    exit 1
+  fi
   echo "could not start Xorg with the dummy driver (see $state/xorg.out)" >&2
   exit 1
   ;;
