@@ -1,23 +1,52 @@
 #!/usr/bin/env bash
 # The fresh-machine check must catch an installer that forgets a package the
-# build used: the host's window library, whose header the host reads and
-# whose shared library it loads; no other package brings it.
+# build used, whichever way the use shows:
+#   - the host's window library, whose header the host reads and whose
+#     shared library it loads; no other package brings it;
+#   - the file program, which only a recorded run shows: the packaging step
+#     executes it, and nothing the build reads or loads comes from it.
 #   fresh_machine_check_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
 build=$2
-forgetful=$(mktemp)
-trap 'rm -f "$forgetful"' EXIT
-sed -E 's/\blibglfw3-dev\b//' "$source_dir/tools/install-deps.sh" >"$forgetful"
-
-status=0
-output=$("$source_dir/tools/check-fresh-machine.sh" "$forgetful" "$build") || status=$?
-echo "$output"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
-[ "$status" -eq 1 ] || fail "the check gave status $status, not 1"
+
+# Runs the check with an installer that lacks PACKAGE; the remaining
+# arguments go to the check before the installer.
+check_without() {
+  local package=$1
+  shift
+  sed -E "s/(^|[[:space:]])$package([[:space:]]|\$)/\\1\\2/" "$source_dir/tools/install-deps.sh" \
+    >"$work/forgetful"
+  status=0
+  output=$("$source_dir/tools/check-fresh-machine.sh" "$@" "$work/forgetful" "$build") || status=$?
+  echo "$output"
+  [ "$status" -eq 1 ] || fail "without $package the check gave status $status, not 1"
+}
+
+check_without libglfw3-dev
 grep -q "^not installed by .*: libglfw3-dev (for /usr/include/GLFW/glfw3.h)$" <<<"$output" ||
   fail "libglfw3-dev not named"
 grep -q "^not installed by .*: libglfw3 (for /.*/libglfw\.so\.3)$" <<<"$output" ||
   fail "libglfw3 not named"
 [ "$(grep -c '^not installed' <<<"$output")" -eq 2 ] || fail "other packages named too"
-echo "the check names exactly the forgotten package and the library it brings"
+
+# Both ways of recording, where this run may trace at all: a run that is
+# itself traced cannot trace its children again.
+modes=(--sample)
+[ "$(awk '/^TracerPid:/ { print $2 }' /proc/self/status)" = 0 ] && modes+=(--trace)
+for mode in "${modes[@]}"; do
+  : >"$work/executed"
+  args=("$work/executed")
+  [ "$mode" = --sample ] && args=(--sample "$work/executed")
+  # Long enough for a sample to see it: file reads until its input ends.
+  "$source_dir/tools/record-executed.sh" "${args[@]}" \
+    bash -c '{ sleep 0.5; echo text; } | file - >/dev/null'
+  grep -qx "$(command -v file)" "$work/executed" || fail "$mode did not record file"
+  check_without file --executed "$work/executed"
+  grep -q "^not installed by .*: file (for /.*bin/file)$" <<<"$output" || fail "file not named ($mode)"
+  [ "$(grep -c '^not installed' <<<"$output")" -eq 1 ] || fail "other packages named too ($mode)"
+done
+echo "the check names exactly the forgotten packages, from what was read, loaded and executed"

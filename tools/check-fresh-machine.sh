@@ -1,30 +1,30 @@
 #!/usr/bin/env bash
 # Fresh-machine check: would the installer alone bring everything that these
 # builds used? A warm machine hides a missing install step, so this reads
-# what the builds really touched instead of what happens to be installed:
+# what the builds and the tests really touched instead of what happens to be
+# installed:
 #   - every system header the compiler read (ninja's dependency log),
 #   - every shared library the built programs and modules load (ldd),
-#   - the programs that the build, the tests and the demo run.
+#   - every program that the builds, the tests and the package step executed,
+#     as tools/record-executed.sh listed them during the run.
 # Each must belong to a package that the installer names, that those pull
 # in through Depends, or that the system marks essential or required.
-#   check-fresh-machine.sh INSTALLER BUILD_DIR...
+#   check-fresh-machine.sh [--executed LIST]... INSTALLER BUILD_DIR...
 # Exit 0 when nothing is missing; 1 naming each missing package.
 set -euo pipefail
 
+executed=()
+while [ "${1:-}" = "--executed" ] && [ $# -ge 2 ]; do
+  executed+=("$2")
+  shift 2
+done
 if [ $# -lt 2 ]; then
-  echo "usage: $0 INSTALLER BUILD_DIR..." >&2
+  echo "usage: $0 [--executed LIST]... INSTALLER BUILD_DIR..." >&2
   exit 2
 fi
 installer=$1
 shift
-
-# Programs run by tools/, the tests and the demo, beyond the compilers that
-# the builds' own records name.
-programs=(cmake ninja ctest Xvfb xdpyinfo ffmpeg objdump nm ldd
-          i686-w64-mingw32-g++ x86_64-w64-mingw32-g++ x86_64-w64-mingw32-g++-posix
-          i686-w64-mingw32-windres x86_64-w64-mingw32-windres
-          cpack dpkg-deb dpkg-shlibdeps gzip groff desktop-file-validate
-          wine wineboot wineserver)
+here=$(pwd -P)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -42,15 +42,18 @@ for build in "$@"; do
     ldd "$file" 2>/dev/null | awk '$2 == "=>" && $3 ~ /^\// { print $3 }'
   done < <(find "$build" -type f \( -perm -u+x -o -name '*.so*' \) -print0)
 done | sort -u >"$work/files"
-for program in "${programs[@]}"; do
-  path=$(command -v "$program" 2>/dev/null) || { echo "missing-program:$program"; continue; }
-  echo "$path"
-done >>"$work/files"
+# Programs of the project's own, in this folder or a build of it, and
+# scratch files need no package.
+for list in ${executed[@]+"${executed[@]}"}; do
+  while IFS= read -r path; do
+    case "$(realpath -m "$path")" in "$here"/* | /tmp/* | /var/tmp/* | /proc/* | /dev/*) continue ;; esac
+    echo "$path"
+  done <"$list"
+done | sort -u >>"$work/files"
 
 # Each file under every name dpkg may know it by: as used, resolved, and
 # with or without the /usr prefix (merged /usr).
 while IFS= read -r file; do
-  case "$file" in missing-program:*) continue ;; esac
   for name in "$file" "$(realpath -m "$file")"; do
     printf '%s\t%s\n' "$file" "$name"
     case "$name" in
@@ -82,7 +85,6 @@ awk -F'\t' '
   FILENAME == ARGV[1] { brought[$1] = 1; next }
   FILENAME == ARGV[2] { owners[$1] = owners[$1] " " $2; next }
   FILENAME == ARGV[3] { names[$1] = names[$1] " " $2; next }
-  /^missing-program:/ { print "program\t" substr($0, 17); next }
   {
     n = split(names[$0], alias, " "); found = ""; ok = 0
     for (i = 1; i <= n; i++) {
@@ -92,18 +94,17 @@ awk -F'\t' '
     if (found == "") print "unowned\t" $0
     else if (!ok) print found "\t" $0
   }' "$work/brought" "$work/owners" "$work/names" "$work/files" |
-  sort -u | awk -F'\t' '$1 == "program" || $1 == "unowned" || !seen[$1]++' >"$work/missing"
+  sort -u | awk -F'\t' '$1 == "unowned" || !seen[$1]++' >"$work/missing"
 
 status=0
 if [ -s "$work/missing" ]; then
   status=1
   while IFS=$'\t' read -r package file; do
     case "$package" in
-      program) echo "not installed: the program $file" ;;
       unowned) echo "no package owns $file" ;;
       *) echo "not installed by $(basename "$installer"): $package (for $file)" ;;
     esac
   done <"$work/missing"
 fi
-[ "$status" -eq 0 ] && echo "fresh-machine check: every header, library and program comes from the installer's packages"
+[ "$status" -eq 0 ] && echo "fresh-machine check: every header, library and executed program comes from the installer's packages"
 exit "$status"

@@ -28,7 +28,9 @@ packages=(
   # key presses for the settings dialog's end-to-end test
   libxtst-dev
   # the package and its checks: dpkg-shlibdeps, the manual page, the desktop entry
-  dpkg-dev groff-base desktop-file-utils
+  dpkg-dev groff-base desktop-file-utils file
+  # the fresh-machine check records what the builds and tests execute
+  strace
   # several monitors for the tests: Xorg with the dummy video driver, and
   # xrandr to lay its outputs out
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils

@@ -10,25 +10,36 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 jobs=$(nproc)
+# The programs that the builds and the tests execute, recorded as they run,
+# for the fresh-machine check at the end.
+executed=$(mktemp)
+trap 'rm -f "$executed"' EXIT
+record() { tools/record-executed.sh "$@"; }
+
 for preset in default asan; do
   echo "=== $preset build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  # The sanitizer run executes what the plain one does, and LeakSanitizer
+  # cannot work under a tracer: only the plain run is recorded.
+  if [ "$preset" = default ]; then run=(record "$executed"); else run=(); fi
+  "${run[@]}" cmake --preset "$preset" >/dev/null
+  "${run[@]}" cmake --build --preset "$preset" -j "$jobs"
+  "${run[@]}" ctest --preset "$preset" -j "$jobs"
 done
 
 # The Windows builds check their own files: exports, imports, no debug
 # information, and the resources read back out of the module. The 64-bit
 # build also runs: its tests drive the module and the Windows host under
-# wine, on an Xvfb and in a wine prefix that ctest makes itself.
+# wine, on an Xvfb and in a wine prefix that ctest makes itself. Wine traces
+# processes itself, so its run is recorded by sampling.
 for preset in win32 win64; do
   echo "=== $preset cross build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  record "$executed" cmake --preset "$preset" >/dev/null
+  record "$executed" cmake --build --preset "$preset" -j "$jobs"
+  record --sample "$executed" ctest --preset "$preset" -j "$jobs"
 done
-# Everything these builds read and load must come from the installer, so a
-# fresh machine gets as far as this one did.
+# Everything these builds read, load and run must come from the installer,
+# so a fresh machine gets as far as this one did.
 echo "=== fresh-machine check"
-tools/check-fresh-machine.sh tools/install-deps.sh build build-asan build-win32 build-win64
+tools/check-fresh-machine.sh --executed "$executed" tools/install-deps.sh \
+  build build-asan build-win32 build-win64
 echo "all tests passed; Windows module: build-win32/pyrelume.qk4m"
