@@ -43,10 +43,13 @@ for build in "$@"; do
   done < <(find "$build" -type f \( -perm -u+x -o -name '*.so*' \) -print0)
 done | sort -u >"$work/files"
 # Programs of the project's own, in this folder or a build of it, and
-# scratch files need no package.
+# scratch files need no package. Nor do the dynamic loaders: ldd runs each
+# one it knows of that exists here to find the one for a file, so such a
+# run shows what is installed, not what is needed.
 for list in ${executed[@]+"${executed[@]}"}; do
   while IFS= read -r path; do
     case "$(realpath -m "$path")" in "$here"/* | /tmp/* | /var/tmp/* | /proc/* | /dev/*) continue ;; esac
+    case "$(basename "$path")" in ld-linux*.so.* | ld64.so.*) continue ;; esac
     echo "$path"
   done <"$list"
 done | sort -u >>"$work/files"
