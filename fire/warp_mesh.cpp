@@ -6,6 +6,7 @@
 // in double and rounded once where it lands.
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "fire/fire_state.h"
 
@@ -140,6 +141,58 @@ inline void sampleFourRowsInside(const SampleRow* rows, int32_t s, const uint8_t
 }
 #endif
 
+// Whether count bytes all hold value; eight at a time.
+bool holdsOnly(const uint8_t* bytes, int32_t count, uint8_t value) {
+    const uint64_t pattern = value * 0x0101010101010101ull;
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (word != pattern) return false;
+    }
+    for (; i < count; ++i) {
+        if (bytes[i] != value) return false;
+    }
+    return true;
+}
+
+// The corners of the box around a block's row starts and ends.
+struct SampleBox {
+    double lowX, lowY, highX, highY;
+    void take(double x, double y) {
+        lowX = x < lowX ? x : lowX;
+        highX = x > highX ? x : highX;
+        lowY = y < lowY ? y : lowY;
+        highY = y > highY ? y : highY;
+    }
+};
+
+// Whether every pixel of heatB that a block inside the buffer can sample
+// holds one value. Each sample lies between its row's start and end, but
+// for rounding: at most 64 additions of a step rounded to a float of a
+// length under 1024 stray less than 1/1000 of a pixel, so one pixel more on
+// each side of the box holds every sample's truncation.
+bool uniformSource(const SampleBox& box, const uint8_t* heatB, int32_t w,
+                   const SampleBounds& bounds, uint8_t& value) {
+    const auto clampedTo = [](int32_t v, int32_t low, int32_t high) {
+        return v < low ? low : (v > high ? high : v);
+    };
+    const int32_t lastColumn = static_cast<int32_t>(bounds.lastColumn);
+    const int32_t firstRow = static_cast<int32_t>(bounds.firstRow);
+    const int32_t lastRow = static_cast<int32_t>(bounds.lastRow);
+    const int32_t x0 = clampedTo(static_cast<int32_t>(box.lowX) - 1, 0, lastColumn);
+    const int32_t x1 = clampedTo(static_cast<int32_t>(box.highX) + 1, 0, lastColumn);
+    const int32_t y0 = clampedTo(static_cast<int32_t>(box.lowY) - 1, firstRow, lastRow);
+    const int32_t y1 = clampedTo(static_cast<int32_t>(box.highY) + 1, firstRow, lastRow);
+    value = heatB[static_cast<std::ptrdiff_t>(y0) * w + x0];
+    for (int32_t y = y0; y <= y1; ++y) {
+        if (!holdsOnly(heatB + static_cast<std::ptrdiff_t>(y) * w + x0, x1 - x0 + 1, value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 template <bool clamped>
 void sampleBlock(SampleRow* rows, int32_t s, const uint8_t* heatB, int32_t w,
                  const SampleBounds& bounds) {
@@ -211,6 +264,7 @@ void FireState::warpCell(int32_t a, int32_t b) {
 
     const SampleBounds bounds{w - 1.0, -2.0, static_cast<double>(height + 2 * s - 3)};
     bool inside = true;
+    SampleBox box{topLeft.x, topLeft.y, topLeft.x, topLeft.y};
 
     // The rows of the block, each with its own start and step; the edges are
     // walked by repeated addition, row after row.
@@ -225,12 +279,17 @@ void FireState::warpCell(int32_t a, int32_t b) {
         row.stepY = static_cast<float>((rightY - leftY) / sizeD);
         row.out = heatARows + static_cast<std::ptrdiff_t>(b * s + t) * w + a * s;
         inside = inside && pointInside(bounds, leftX, leftY) && pointInside(bounds, rightX, rightY);
+        box.take(leftX, leftY);
+        box.take(rightX, rightY);
         leftX += leftStepX;
         leftY += leftStepY;
         rightX += rightStepX;
         rightY += rightStepY;
     }
-    if (inside) {
+    uint8_t value;
+    if (inside && uniformSource(box, heatBRows, w, bounds, value)) {
+        for (int32_t t = 0; t < s; ++t) std::memset(rows[t].out, value, static_cast<size_t>(s));
+    } else if (inside) {
         sampleBlock<false>(rows, s, heatBRows, w, bounds);
     } else {
         sampleBlock<true>(rows, s, heatBRows, w, bounds);
