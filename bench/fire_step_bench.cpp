@@ -68,6 +68,24 @@ void stepPart(benchmark::State& state) {
     state.SetLabel(presetNames[state.range(0)]);
 }
 
+// A part on a field hot everywhere, in both heat buffers: no stretch of one
+// heat to skip, the worst case for the warp and the composition.
+template <void (FireState::*part)()>
+void stepPartAllHot(benchmark::State& state) {
+    auto fire = burningFire(static_cast<int32_t>(state.range(0)));
+    lcg::srand(7);
+    for (uint8_t* heat : {fire->heatA, fire->heatB}) {
+        for (int32_t i = 0; i < fire->heatBufferBytes(); ++i) {
+            heat[i] = static_cast<uint8_t>(1 + lcg::rand() % 255);
+        }
+    }
+    for (auto _ : state) {
+        (fire.get()->*part)();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(presetNames[state.range(0)]);
+}
+
 // What a step does besides the passes over the field: the timers, then,
 // after the upload, the burners' heat and scorch marks and the sparks.
 void burnersAndSparks(benchmark::State& state) {
@@ -104,6 +122,8 @@ BENCHMARK_TEMPLATE(stepPart, &FireState::propagateHeat)->Apply(everyPreset);
 BENCHMARK_TEMPLATE(stepPart, &FireState::relaxMesh)->Apply(everyPreset);
 BENCHMARK_TEMPLATE(stepPart, &FireState::warpHeat)->Apply(everyPreset);
 BENCHMARK_TEMPLATE(stepPart, &FireState::composeRgba)->Apply(everyPreset);
+BENCHMARK_TEMPLATE(stepPartAllHot, &FireState::warpHeat)->Apply(everyPreset);
+BENCHMARK_TEMPLATE(stepPartAllHot, &FireState::composeRgba)->Apply(everyPreset);
 BENCHMARK(burnersAndSparks)->Apply(everyPreset);
 BENCHMARK(copyBaseline)->Apply(everyPreset);
 
@@ -165,8 +185,10 @@ int main(int argc, char** argv) {
         if (step == reporter.times.end() || copy == reporter.times.end()) continue;
         const RatioReporter::Times& a = step->second;
         const RatioReporter::Times& b = copy->second;
-        std::fprintf(summary, "  %-6s real %8.1f us / %8.1f us = %.2fx   cpu %8.1f us / %8.1f us = %.2fx\n",
-                     presetNames[preset], a.real, b.real, a.real / b.real, a.cpu, b.cpu, a.cpu / b.cpu);
+        std::fprintf(summary,
+                     "  %-6s real %8.1f us / %8.1f us = %.2fx   cpu %8.1f us / %8.1f us = %.2fx\n",
+                     presetNames[preset], a.real, b.real, a.real / b.real, a.cpu, b.cpu,
+                     a.cpu / b.cpu);
     }
     benchmark::Shutdown();
     return 0;
