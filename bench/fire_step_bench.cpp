@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -67,6 +68,41 @@ void stepPart(benchmark::State& state) {
     state.SetLabel(presetNames[state.range(0)]);
 }
 
+// A part on a field hot everywhere, in both heat buffers: no stretch of one
+// heat to skip, the worst case for the warp and the composition.
+template <void (FireState::*part)()>
+void stepPartAllHot(benchmark::State& state) {
+    auto fire = burningFire(static_cast<int32_t>(state.range(0)));
+    lcg::srand(7);
+    for (uint8_t* heat : {fire->heatA, fire->heatB}) {
+        for (int32_t i = 0; i < fire->heatBufferBytes(); ++i) {
+            heat[i] = static_cast<uint8_t>(1 + lcg::rand() % 255);
+        }
+    }
+    for (auto _ : state) {
+        (fire.get()->*part)();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(presetNames[state.range(0)]);
+}
+
+// What a step does besides the passes over the field: the timers, then,
+// after the upload, the burners' heat and scorch marks and the sparks.
+void burnersAndSparks(benchmark::State& state) {
+    auto fire = burningFire(static_cast<int32_t>(state.range(0)));
+    const float seconds = 1.0f / 60.0f;
+    for (auto _ : state) {
+        fire->runSpawnTimer(seconds);
+        fire->runPeriodicReset(seconds);
+        fire->removeDeadBurners();
+        fire->advanceBurners(seconds);
+        fire->spawnSpark();
+        fire->updateSparks();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(presetNames[state.range(0)]);
+}
+
 // The machine may be shared: with --benchmark_repetitions the fastest
 // repetition is the one least disturbed, and the summary uses it.
 double fastest(const std::vector<double>& times) {
@@ -78,21 +114,20 @@ void timed(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 }
 
-// The parts of a step, at the smallest and the largest preset.
-void lowAndHigh(benchmark::internal::Benchmark* benchmark) {
-    timed(benchmark->Arg(0)->Arg(2));
-}
+void everyPreset(benchmark::internal::Benchmark* benchmark) { timed(benchmark->DenseRange(0, 2)); }
 
-BENCHMARK(fireStep)->DenseRange(0, 2)->Apply(timed);
-BENCHMARK_TEMPLATE(stepPart, &FireState::scrollCoolingMap)->Apply(lowAndHigh);
-BENCHMARK_TEMPLATE(stepPart, &FireState::propagateHeat)->Apply(lowAndHigh);
-BENCHMARK_TEMPLATE(stepPart, &FireState::relaxMesh)->Apply(lowAndHigh);
-BENCHMARK_TEMPLATE(stepPart, &FireState::warpHeat)->Apply(lowAndHigh);
-BENCHMARK_TEMPLATE(stepPart, &FireState::composeRgba)->Apply(lowAndHigh);
-BENCHMARK_TEMPLATE(stepPart, &FireState::removeDeadBurners)->Apply(lowAndHigh);
-BENCHMARK(copyBaseline)->DenseRange(0, 2)->Apply(timed);
+BENCHMARK(fireStep)->Apply(everyPreset);
+BENCHMARK_TEMPLATE(stepPart, &FireState::scrollCoolingMap)->Apply(everyPreset);
+BENCHMARK_TEMPLATE(stepPart, &FireState::propagateHeat)->Apply(everyPreset);
+BENCHMARK_TEMPLATE(stepPart, &FireState::relaxMesh)->Apply(everyPreset);
+BENCHMARK_TEMPLATE(stepPart, &FireState::warpHeat)->Apply(everyPreset);
+BENCHMARK_TEMPLATE(stepPart, &FireState::composeRgba)->Apply(everyPreset);
+BENCHMARK_TEMPLATE(stepPartAllHot, &FireState::warpHeat)->Apply(everyPreset);
+BENCHMARK_TEMPLATE(stepPartAllHot, &FireState::composeRgba)->Apply(everyPreset);
+BENCHMARK(burnersAndSparks)->Apply(everyPreset);
+BENCHMARK(copyBaseline)->Apply(everyPreset);
 
-// Keeps the time of every plain run by name (the fastest repetition), for
+// Keeps the times of every plain run by name (the fastest repetition), for
 // the summary, and hands every report on to the reporter that
 // --benchmark_format chose.
 class RatioReporter : public benchmark::BenchmarkReporter {
@@ -108,9 +143,9 @@ public:
                 run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
             if (!plain && !fastestOfRepetitions) continue;
             const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-            const double time = run.GetAdjustedRealTime();
-            const auto known = times.find(name);
-            if (known == times.end() || time < known->second) times[name] = time;
+            Times& kept = times.emplace(name, Times{}).first->second;
+            kept.real = std::min(kept.real, run.GetAdjustedRealTime());
+            kept.cpu = std::min(kept.cpu, run.GetAdjustedCPUTime());
         }
         inner->ReportRuns(runs);
     }
@@ -123,7 +158,12 @@ public:
         return dynamic_cast<benchmark::ConsoleReporter*>(inner.get()) ? stdout : stderr;
     }
 
-    std::map<std::string, double> times;
+    // On a loaded machine the wall clock also counts time spent waiting for
+    // a core, so the summary gives the processor time beside it.
+    struct Times {
+        double real = HUGE_VAL, cpu = HUGE_VAL;
+    };
+    std::map<std::string, Times> times;
 
 private:
     std::unique_ptr<benchmark::BenchmarkReporter> inner;
@@ -143,8 +183,12 @@ int main(int argc, char** argv) {
         const auto step = reporter.times.find("fireStep" + suffix);
         const auto copy = reporter.times.find("copyBaseline" + suffix);
         if (step == reporter.times.end() || copy == reporter.times.end()) continue;
-        std::fprintf(summary, "  %-6s %8.1f us / %8.1f us = %.2fx\n", presetNames[preset], step->second,
-                    copy->second, step->second / copy->second);
+        const RatioReporter::Times& a = step->second;
+        const RatioReporter::Times& b = copy->second;
+        std::fprintf(summary,
+                     "  %-6s real %8.1f us / %8.1f us = %.2fx   cpu %8.1f us / %8.1f us = %.2fx\n",
+                     presetNames[preset], a.real, b.real, a.real / b.real, a.cpu, b.cpu,
+                     a.cpu / b.cpu);
     }
     benchmark::Shutdown();
     return 0;

@@ -34,24 +34,55 @@ inline uint8_t saturatedSum(uint8_t a, uint8_t b) {
 
 // One row of W pixels. withDesktopColour: style 0 adds half the desktop
 // colour; every other style takes only the burn mark from the desktop map.
+#if defined(__SSE2__)
+// Desktop part of four pixels: the burn mark, and with style 0 half the colour.
+template <bool withDesktopColour>
+inline __m128i desktopAddend(const uint8_t* desktop) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(desktop));
+    const __m128i addend = _mm_and_si128(d, _mm_set1_epi32(static_cast<int>(0xff000000u)));
+    if (!withDesktopColour) return addend;
+    // A 16-bit shift moves a neighbour's low bit into bit 7; the mask drops it.
+    return _mm_or_si128(addend, _mm_and_si128(_mm_srli_epi16(d, 1), _mm_set1_epi32(0x007f7f7f)));
+}
+
+template <bool withDesktopColour>
+inline void composeFour(__m128i fire, const uint8_t* desktop, uint8_t* out) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_adds_epu8(fire, desktopAddend<withDesktopColour>(desktop)));
+}
+
+inline __m128i paletteFour(const uint8_t* heat, const PackedPalette& packed) {
+    return _mm_set_epi32(static_cast<int>(packed[heat[3]]), static_cast<int>(packed[heat[2]]),
+                         static_cast<int>(packed[heat[1]]), static_cast<int>(packed[heat[0]]));
+}
+#endif
+
+// One row of W pixels. withDesktopColour: style 0 adds half the desktop
+// colour; every other style takes only the burn mark from the desktop map.
 template <bool withDesktopColour>
 void composeRow(const uint8_t* heat, const uint8_t* desktop, uint8_t* out, int32_t w,
                 const PackedPalette& packed) {
     int32_t x = 0;
 #if defined(__SSE2__)
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    const __m128i halfColourMask = _mm_set1_epi32(0x007f7f7f);
-    for (; x + 4 <= w; x += 4) {
-        const __m128i fire = _mm_set_epi32(
-            static_cast<int>(packed[heat[x + 3]]), static_cast<int>(packed[heat[x + 2]]),
-            static_cast<int>(packed[heat[x + 1]]), static_cast<int>(packed[heat[x]]));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(desktop + 4 * x));
-        __m128i addend = _mm_and_si128(d, alphaMask);
-        if (withDesktopColour) {
-            // A 16-bit shift moves a neighbour's low bit into bit 7; the mask drops it.
-            addend = _mm_or_si128(addend, _mm_and_si128(_mm_srli_epi16(d, 1), halfColourMask));
+    // Most of the field is cold and the rest comes in runs of one heat: sixteen
+    // equal cells need one palette entry instead of sixteen.
+    for (; x + 16 <= w; x += 16) {
+        const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(heat + x));
+        const int sameAsNext = _mm_movemask_epi8(_mm_cmpeq_epi8(h, _mm_srli_si128(h, 1)));
+        if ((sameAsNext & 0x7fff) == 0x7fff) {
+            const __m128i fire = _mm_set1_epi32(static_cast<int>(packed[heat[x]]));
+            for (int32_t k = x; k < x + 16; k += 4) {
+                composeFour<withDesktopColour>(fire, desktop + 4 * k, out + 4 * k);
+            }
+        } else {
+            for (int32_t k = x; k < x + 16; k += 4) {
+                composeFour<withDesktopColour>(paletteFour(heat + k, packed), desktop + 4 * k,
+                                               out + 4 * k);
+            }
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_adds_epu8(fire, addend));
+    }
+    for (; x + 4 <= w; x += 4) {
+        composeFour<withDesktopColour>(paletteFour(heat + x, packed), desktop + 4 * x, out + 4 * x);
     }
 #endif
     for (; x < w; ++x) {

@@ -6,6 +6,7 @@
 // in double and rounded once where it lands.
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "fire/fire_state.h"
 
@@ -35,6 +36,7 @@ bool pointInside(const SampleBounds& bounds, double x, double y) {
 
 struct SampleRow {
     double x, y;         // position of the next sample
+    double endX, endY;   // one step past the last sample, on the right edge
     float stepX, stepY;  // added after each sample
     uint8_t* out;        // first pixel of the row in heatA
 };
@@ -140,17 +142,144 @@ inline void sampleFourRowsInside(const SampleRow* rows, int32_t s, const uint8_t
 }
 #endif
 
+// Whether count bytes all hold value; sixteen or eight at a time, the last
+// load overlapping the others rather than a byte at a time.
+bool holdsOnly(const uint8_t* bytes, int32_t count, uint8_t value) {
+#if defined(__SSE2__)
+    if (count >= 16) {
+        const __m128i pattern = _mm_set1_epi8(static_cast<char>(value));
+        __m128i differ = _mm_setzero_si128();
+        for (int32_t i = 0; i + 16 < count; i += 16) {
+            const __m128i part = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            differ = _mm_or_si128(differ, _mm_xor_si128(part, pattern));
+        }
+        const __m128i last =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + count - 16));
+        differ = _mm_or_si128(differ, _mm_xor_si128(last, pattern));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xffff;
+    }
+#endif
+    if (count < 8) {
+        for (int32_t i = 0; i < count; ++i) {
+            if (bytes[i] != value) return false;
+        }
+        return true;
+    }
+    const uint64_t pattern = value * 0x0101010101010101ull;
+    uint64_t differ = 0;
+    uint64_t word;
+    for (int32_t i = 0; i + 8 < count; i += 8) {
+        std::memcpy(&word, bytes + i, 8);
+        differ |= word ^ pattern;
+    }
+    std::memcpy(&word, bytes + count - 8, 8);
+    return (differ | (word ^ pattern)) == 0;
+}
+
+// The box around the starts and ends of rows first to last of a block. Each
+// edge adds one fixed step per row, and a rounded sum never moves against
+// its step, so the edges are monotone and their ends bound them.
+struct SampleBox {
+    double lowX, lowY, highX, highY;
+};
+
+SampleBox boxAround(const SampleRow& first, const SampleRow& last) {
+    const double xs[4] = {first.x, first.endX, last.x, last.endX};
+    const double ys[4] = {first.y, first.endY, last.y, last.endY};
+    SampleBox box{xs[0], ys[0], xs[0], ys[0]};
+    for (int i = 1; i < 4; ++i) {
+        box.lowX = xs[i] < box.lowX ? xs[i] : box.lowX;
+        box.highX = xs[i] > box.highX ? xs[i] : box.highX;
+        box.lowY = ys[i] < box.lowY ? ys[i] : box.lowY;
+        box.highY = ys[i] > box.highY ? ys[i] : box.highY;
+    }
+    return box;
+}
+
+// Whether every pixel of heatB that rows inside the buffer within the box
+// can sample holds one value. Each sample lies between its row's start and
+// end, but for rounding: at most 64 additions of a step rounded to a float of
+// a length under 1024 stray less than 1/1000 of a pixel, so one pixel more on
+// each side of the box holds every sample's truncation.
+bool uniformSource(const SampleBox& box, const uint8_t* heatB, int32_t w,
+                   const SampleBounds& bounds, uint8_t& value) {
+    const auto clampedTo = [](int32_t v, int32_t low, int32_t high) {
+        return v < low ? low : (v > high ? high : v);
+    };
+    const int32_t lastColumn = static_cast<int32_t>(bounds.lastColumn);
+    const int32_t firstRow = static_cast<int32_t>(bounds.firstRow);
+    const int32_t lastRow = static_cast<int32_t>(bounds.lastRow);
+    const int32_t x0 = clampedTo(static_cast<int32_t>(box.lowX) - 1, 0, lastColumn);
+    const int32_t x1 = clampedTo(static_cast<int32_t>(box.highX) + 1, 0, lastColumn);
+    const int32_t y0 = clampedTo(static_cast<int32_t>(box.lowY) - 1, firstRow, lastRow);
+    const int32_t y1 = clampedTo(static_cast<int32_t>(box.highY) + 1, firstRow, lastRow);
+    value = heatB[static_cast<std::ptrdiff_t>(y0) * w + x0];
+    for (int32_t y = y0; y <= y1; ++y) {
+        if (!holdsOnly(heatB + static_cast<std::ptrdiff_t>(y) * w + x0, x1 - x0 + 1, value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Rows of a block all set to value, with wide stores as in holdsOnly, since
+// a call per short row costs more than the stores.
+void fillRows(const SampleRow* rows, int32_t count, int32_t s, uint8_t value) {
+    for (int32_t t = 0; t < count; ++t) {
+        uint8_t* out = rows[t].out;
+#if defined(__SSE2__)
+        if (s >= 16) {
+            const __m128i pattern = _mm_set1_epi8(static_cast<char>(value));
+            for (int32_t i = 0; i + 16 < s; i += 16) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pattern);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + s - 16), pattern);
+            continue;
+        }
+#endif
+        if (s < 8) {
+            std::memset(out, value, static_cast<size_t>(s));
+            continue;
+        }
+        const uint64_t pattern = value * 0x0101010101010101ull;
+        for (int32_t i = 0; i + 8 < s; i += 8) std::memcpy(out + i, &pattern, 8);
+        std::memcpy(out + s - 8, &pattern, 8);
+    }
+}
+
+// The rows of a block four at a time; where the buffer around the rows of a
+// block inside it holds one value, as it does wherever the field is cold,
+// they are filled without sampling.
 template <bool clamped>
 void sampleBlock(SampleRow* rows, int32_t s, const uint8_t* heatB, int32_t w,
                  const SampleBounds& bounds) {
-    int32_t t = 0;
+    const double size = s;
+    for (int32_t t = 0; t < s; t += 4) {
+        const int32_t count = s - t < 4 ? s - t : 4;
+        uint8_t value;
+        if (!clamped &&
+            uniformSource(boxAround(rows[t], rows[t + count - 1]), heatB, w, bounds, value)) {
+            fillRows(rows + t, count, s, value);
+            continue;
+        }
+        // Two divisions per row: skipped for filled rows, they would cost
+        // more than the fill.
+        for (int32_t k = t; k < t + count; ++k) {
+            rows[k].stepX = static_cast<float>((rows[k].endX - rows[k].x) / size);
+            rows[k].stepY = static_cast<float>((rows[k].endY - rows[k].y) / size);
+        }
+        if (count < 4) {
+            for (int32_t k = t; k < t + count; ++k) sampleRow<clamped>(rows[k], s, heatB, w, bounds);
+        } else {
 #if defined(__SSE2__)
-    if (!clamped) {
-        for (; t + 4 <= s; t += 4) sampleFourRowsInside(rows + t, s, heatB, w);
-    }
+            if (!clamped) {
+                sampleFourRowsInside(rows + t, s, heatB, w);
+                continue;
+            }
 #endif
-    for (; t + 4 <= s; t += 4) sampleFourRows<clamped>(rows + t, s, heatB, w, bounds);
-    for (; t < s; ++t) sampleRow<clamped>(rows[t], s, heatB, w, bounds);
+            sampleFourRows<clamped>(rows + t, s, heatB, w, bounds);
+        }
+    }
 }
 
 }  // namespace
@@ -203,17 +332,16 @@ void FireState::warpCell(int32_t a, int32_t b) {
     const MeshVertex& bottomLeft = vertexAt(mesh, a, b + 1);
     const MeshVertex& bottomRight = vertexAt(mesh, a + 1, b + 1);
     const float sizeF = static_cast<float>(s);
-    const double sizeD = s;
     const float leftStepX = (bottomLeft.x - topLeft.x) / sizeF;
     const float leftStepY = (bottomLeft.y - topLeft.y) / sizeF;
     const float rightStepX = (bottomRight.x - topRight.x) / sizeF;
     const float rightStepY = (bottomRight.y - topRight.y) / sizeF;
 
     const SampleBounds bounds{w - 1.0, -2.0, static_cast<double>(height + 2 * s - 3)};
-    bool inside = true;
 
-    // The rows of the block, each with its own start and step; the edges are
-    // walked by repeated addition, row after row.
+    // The rows of the block, each with its own start and end; the edges are
+    // walked by repeated addition, row after row. The steps along the rows
+    // are worked out only for rows that are sampled.
     SampleRow rows[maxCellSize];
     double leftX = topLeft.x, leftY = topLeft.y;
     double rightX = topRight.x, rightY = topRight.y;
@@ -221,16 +349,24 @@ void FireState::warpCell(int32_t a, int32_t b) {
         SampleRow& row = rows[t];
         row.x = leftX;
         row.y = leftY;
-        row.stepX = static_cast<float>((rightX - leftX) / sizeD);
-        row.stepY = static_cast<float>((rightY - leftY) / sizeD);
+        row.endX = rightX;
+        row.endY = rightY;
         row.out = heatARows + static_cast<std::ptrdiff_t>(b * s + t) * w + a * s;
-        inside = inside && pointInside(bounds, leftX, leftY) && pointInside(bounds, rightX, rightY);
         leftX += leftStepX;
         leftY += leftStepY;
         rightX += rightStepX;
         rightY += rightStepY;
     }
-    if (inside) {
+    // The edges are monotone (see boxAround): with their ends inside, the
+    // whole block is; NaN or infinity on an edge reaches its end.
+    const SampleRow& last = rows[s - 1];
+    const bool inside = pointInside(bounds, rows[0].x, rows[0].y) &&
+                        pointInside(bounds, rows[0].endX, rows[0].endY) &&
+                        pointInside(bounds, last.x, last.y) && pointInside(bounds, last.endX, last.endY);
+    uint8_t value;
+    if (inside && uniformSource(boxAround(rows[0], last), heatBRows, w, bounds, value)) {
+        fillRows(rows, s, s, value);
+    } else if (inside) {
         sampleBlock<false>(rows, s, heatBRows, w, bounds);
     } else {
         sampleBlock<true>(rows, s, heatBRows, w, bounds);

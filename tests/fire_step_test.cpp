@@ -2,6 +2,7 @@
 // warp, composition by burn style, and the bounding of odd frame times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -176,26 +177,43 @@ TEST(Composition, OnePixelPerBurnStyle) {
     }
 }
 
+// Runs of one heat, 1 to 40 cells long, half of them cold: a fire's field,
+// where many stretches of cells share a palette entry and some just miss.
+void fillRuns(uint8_t* bytes, size_t count, uint32_t seed) {
+    lcg::srand(seed);
+    for (size_t i = 0; i < count;) {
+        const size_t length = std::min(count - i, static_cast<size_t>(1 + lcg::rand() % 40));
+        const uint8_t value = lcg::rand() % 2 == 0 ? 0 : static_cast<uint8_t>(lcg::rand() >> 3);
+        std::memset(bytes + i, value, length);
+        i += length;
+    }
+}
+
 TEST(Composition, MatchesThePerPixelRuleOnArbitraryContent) {
-    for (int32_t style : {0, 1, 2, 3, 5}) {
-        SCOPED_TRACE(style);
-        auto fire = makeFire(fireSettings(1, style, 2));
-        const int32_t w = fire->width, h = fire->height;
-        fillPseudoRandom(fire->heatBRows, static_cast<size_t>(w) * h, 11);
-        fillPseudoRandom(fire->desktopMap, static_cast<size_t>(w) * h * 4, 12);
-        fire->composeRgba();
-        for (int32_t y = 0; y < h; ++y) {
-            for (int32_t x = 0; x < w; ++x) {
-                const PaletteEntry& p = fire->palette[cell(fire->heatBRows, *fire, x, y)];
-                const uint8_t* d = fire->desktopMap + (static_cast<size_t>(h - 1 - y) * w + x) * 4;
-                const uint8_t* out = fire->rgbaBuffer + (static_cast<size_t>(y) * w + x) * 4;
-                const int32_t colour[3] = {p.red, p.green, p.blue};
-                for (int k = 0; k < 3; ++k) {
-                    const int32_t expected =
-                        style == 0 ? std::min(255, colour[k] + d[k] / 2) : colour[k];
-                    ASSERT_EQ(out[k], expected) << x << "," << y << " channel " << k;
+    using Fill = void (*)(uint8_t*, size_t, uint32_t);
+    for (Fill fillHeatRows : {fillPseudoRandom, fillRuns}) {
+        for (int32_t style : {0, 1, 2, 3, 5}) {
+            SCOPED_TRACE(testing::Message()
+                         << "style " << style << (fillHeatRows == fillRuns ? " runs" : ""));
+            auto fire = makeFire(fireSettings(1, style, 2));
+            const int32_t w = fire->width, h = fire->height;
+            fillHeatRows(fire->heatBRows, static_cast<size_t>(w) * h, 11);
+            fillPseudoRandom(fire->desktopMap, static_cast<size_t>(w) * h * 4, 12);
+            fire->composeRgba();
+            for (int32_t y = 0; y < h; ++y) {
+                for (int32_t x = 0; x < w; ++x) {
+                    const PaletteEntry& p = fire->palette[cell(fire->heatBRows, *fire, x, y)];
+                    const uint8_t* d =
+                        fire->desktopMap + (static_cast<size_t>(h - 1 - y) * w + x) * 4;
+                    const uint8_t* out = fire->rgbaBuffer + (static_cast<size_t>(y) * w + x) * 4;
+                    const int32_t colour[3] = {p.red, p.green, p.blue};
+                    for (int k = 0; k < 3; ++k) {
+                        const int32_t expected =
+                            style == 0 ? std::min(255, colour[k] + d[k] / 2) : colour[k];
+                        ASSERT_EQ(out[k], expected) << x << "," << y << " channel " << k;
+                    }
+                    ASSERT_EQ(out[3], std::min(255, p.alpha + d[3])) << x << "," << y;
                 }
-                ASSERT_EQ(out[3], std::min(255, p.alpha + d[3])) << x << "," << y;
             }
         }
     }

@@ -43,8 +43,9 @@ uint8_t heatA(const FireState& fire, int32_t x, int32_t y) {
 
 // The walk of one cell sample by sample, written plainly: edges and rows by
 // repeated addition in double, steps rounded to float, samples held to the
-// buffer and truncated.
-void plainWarpCell(const FireState& fire, int32_t a, int32_t b, std::vector<uint8_t>& heatAOut) {
+// buffer and truncated. Records, for each pixel of heatA it fills, the
+// index in heatB (both whole buffers, spare rows included) that it reads.
+void plainWarpCell(const FireState& fire, int32_t a, int32_t b, std::vector<int32_t>& sources) {
     const int32_t s = fire.cellSize, w = fire.width;
     const MeshVertex& tl = fire.mesh[meshRows * a + b];
     const MeshVertex& tr = fire.mesh[meshRows * (a + 1) + b];
@@ -54,7 +55,7 @@ void plainWarpCell(const FireState& fire, int32_t a, int32_t b, std::vector<uint
     const float dlx = (bl.x - tl.x) / sf, dly = (bl.y - tl.y) / sf;
     const float drx = (br.x - tr.x) / sf, dry = (br.y - tr.y) / sf;
     double lx = tl.x, ly = tl.y, rx = tr.x, ry = tr.y;
-    const size_t rowZero = static_cast<size_t>(2 * w);
+    const int32_t rowZero = 2 * w;
     for (int32_t t = 0; t < s; ++t) {
         const float dpx = static_cast<float>((rx - lx) / s),
                     dpy = static_cast<float>((ry - ly) / s);
@@ -63,8 +64,7 @@ void plainWarpCell(const FireState& fire, int32_t a, int32_t b, std::vector<uint
             const int32_t column = static_cast<int32_t>(std::min(std::max(px, 0.0), w - 1.0));
             const int32_t row = static_cast<int32_t>(
                 std::min(std::max(py, -2.0), static_cast<double>(lastHeatRow(fire))));
-            heatAOut[rowZero + static_cast<size_t>((b * s + t) * w + a * s + u)] =
-                fire.heatBRows[row * w + column];
+            sources[rowZero + (b * s + t) * w + a * s + u] = rowZero + row * w + column;
             px += dpx;
             py += dpy;
         }
@@ -72,6 +72,28 @@ void plainWarpCell(const FireState& fire, int32_t a, int32_t b, std::vector<uint
         ly += dly;
         rx += drx;
         ry += dry;
+    }
+}
+
+// For each byte of heatA, the byte of heatB that warpHeat copies into it, or
+// -1 where it leaves heatA alone.
+std::vector<int32_t> plainWarpSources(const FireState& fire) {
+    std::vector<int32_t> sources(static_cast<size_t>(fire.heatBufferBytes()), -1);
+    for (int32_t b = 0; b < meshRows - 1; ++b) {
+        for (int32_t a = 0; a < meshColumns - 1; ++a) plainWarpCell(fire, a, b, sources);
+    }
+    return sources;
+}
+
+// Moves every interior vertex by up to spread pixels on each axis.
+void rippleMesh(FireState& fire, float spread, uint32_t seed) {
+    lcg::srand(seed);
+    for (int32_t col = 1; col < meshColumns - 1; ++col) {
+        for (int32_t r = 1; r < meshRows - 1; ++r) {
+            MeshVertex& v = vertex(fire, col, r);
+            v.x += spread * (static_cast<float>(lcg::rand()) / 16383.5f - 1.0f);
+            v.y += spread * (static_cast<float>(lcg::rand()) / 16383.5f - 1.0f);
+        }
     }
 }
 
@@ -132,20 +154,53 @@ TEST(WarpCell, MatchesThePlainWalk) {
         SCOPED_TRACE(testing::Message() << c.fireRes << " spread " << c.spread);
         auto fire = makeFire(fireSettings(c.fireRes));
         fillPseudoRandom(fire->heatB, static_cast<size_t>(fire->heatBufferBytes()), 9);
-        lcg::srand(77);
-        for (int32_t col = 1; col < meshColumns - 1; ++col) {
-            for (int32_t r = 1; r < meshRows - 1; ++r) {
-                MeshVertex& v = vertex(*fire, col, r);
-                v.x += c.spread * (static_cast<float>(lcg::rand()) / 16383.5f - 1.0f);
-                v.y += c.spread * (static_cast<float>(lcg::rand()) / 16383.5f - 1.0f);
-            }
-        }
+        rippleMesh(*fire, c.spread, 77);
         std::vector<uint8_t> expected(fire->heatA, fire->heatA + fire->heatBufferBytes());
-        for (int32_t b = 0; b < meshRows - 1; ++b) {
-            for (int32_t a = 0; a < meshColumns - 1; ++a) plainWarpCell(*fire, a, b, expected);
+        const std::vector<int32_t> sources = plainWarpSources(*fire);
+        for (size_t i = 0; i < sources.size(); ++i) {
+            if (sources[i] >= 0) expected[i] = fire->heatB[sources[i]];
         }
         fire->warpHeat();
         ASSERT_EQ(0, std::memcmp(expected.data(), fire->heatA, expected.size()));
+    }
+}
+
+// A block whose samples can only meet one value is filled without sampling;
+// a single hot pixel anywhere in heatB must still land exactly on the pixels
+// of heatA that the plain walk reads it into, and nowhere else.
+TEST(WarpCell, OneHotPixelLandsWhereThePlainWalkReadsIt) {
+    struct Case {
+        float spread;
+        uint8_t background;
+    };
+    const Case cases[] = {{3.0f, 0}, {10.0f, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "spread " << c.spread);
+        auto fire = makeFire(fireSettings(0));
+        rippleMesh(*fire, c.spread, 78);
+        const size_t bytes = static_cast<size_t>(fire->heatBufferBytes());
+        const std::vector<int32_t> sources = plainWarpSources(*fire);
+        std::vector<std::vector<size_t>> readersOf(bytes);
+        std::vector<uint8_t> cold(bytes, 0xab);
+        for (size_t i = 0; i < bytes; ++i) {
+            if (sources[i] < 0) continue;
+            readersOf[static_cast<size_t>(sources[i])].push_back(i);
+            cold[i] = c.background;
+        }
+        std::memset(fire->heatB, c.background, bytes);
+        std::memset(fire->heatA, 0xab, bytes);
+        for (size_t hot = 0; hot < bytes; ++hot) {
+            fire->heatB[hot] = 200;
+            fire->warpHeat();
+            // Its readers are checked and cooled again, so heatA must then be
+            // the cold warp everywhere.
+            for (size_t i : readersOf[hot]) {
+                ASSERT_EQ(fire->heatA[i], 200) << "hot byte " << hot << " reader " << i;
+                fire->heatA[i] = c.background;
+            }
+            ASSERT_EQ(0, std::memcmp(cold.data(), fire->heatA, bytes)) << "hot byte " << hot;
+            fire->heatB[hot] = c.background;
+        }
     }
 }
 
