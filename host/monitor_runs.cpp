@@ -56,6 +56,17 @@ timespec afterGrace() {
     return at;
 }
 
+// The time from now until a moment; false once it has come.
+bool timeUntil(const timespec& at, timespec& left) {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long nanoseconds = (at.tv_sec - now.tv_sec) * 1000000000LL + (at.tv_nsec - now.tv_nsec);
+    if (nanoseconds <= 0) return false;
+    left.tv_sec = static_cast<time_t>(nanoseconds / 1000000000LL);
+    left.tv_nsec = static_cast<long>(nanoseconds % 1000000000LL);
+    return true;
+}
+
 }  // namespace
 
 int RunOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
@@ -97,24 +108,22 @@ int RunOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
     bool ending = failed;
     timespec killAt = {};  // once ending: when those still running are killed
     if (ending) killAt = afterGrace();
+    bool killed = false;
     while (running > 0) {
         int signal = 0;
-        if (!ending) {
+        if (!ending || killed) {
             if (sigwait(&watched, &signal) != 0) continue;
         } else {
-            timespec now = {};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            const long long left = (killAt.tv_sec - now.tv_sec) * 1000000000LL + (killAt.tv_nsec - now.tv_nsec);
-            const timespec wait = {static_cast<time_t>(left > 0 ? left / 1000000000LL : 0),
-                                   static_cast<long>(left > 0 ? left % 1000000000LL : 0)};
-            signal = left > 0 ? sigtimedwait(&watched, nullptr, &wait) : -1;
-            if (signal < 0 && left > 0 && errno == EINTR) continue;
+            timespec wait = {};
+            const bool graceLeft = timeUntil(killAt, wait);
+            signal = graceLeft ? sigtimedwait(&watched, nullptr, &wait) : -1;
+            if (signal < 0 && graceLeft && errno == EINTR) continue;
             if (signal < 0) {
                 std::fprintf(stderr, "pyrelume-host: a monitor's process did not end; killed it\n");
                 signalRunning(children, SIGKILL);
+                killed = true;
                 failed = true;
                 signal = SIGCHLD;
-                killAt = afterGrace();  // the kill cannot fail; this only bounds the loop
             }
         }
         if (signal != SIGCHLD) {

@@ -175,7 +175,7 @@ TEST(HostCli, EmptySaverVariablesCountAsUnset) {
 // written before it on the line are taken back.
 TEST(HostCli, SettingsAreStoredAllOrNone) {
     const TemporaryConfig config;
-    const std::string key = config.path() + "/registry/Software/Quillmoth/Pyrelume";
+    const std::string key = config.path() + "/registry/HKEY_CURRENT_USER/Software/Quillmoth/Pyrelume";
     // A folder where the value's file must go: its write fails.
     fs::create_directories(key + "/BurnDelay.value");
     std::ofstream(key + "/Colours.value", std::ios::binary) << std::string("\x04\0\0\0\x02\0\0\0", 8);
