@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -173,26 +171,6 @@ TEST_F(EveryMonitor, EachBurnsItsOwnPartOfTheDesktop) {
     host.signal(SIGTERM);
     EXPECT_EQ(host.wait(60.0), 0);
     EXPECT_TRUE(hostWindowsShown(root.display).empty()) << "every monitor's run has ended";
-}
-
-// The processes whose parent is this one, read from /proc.
-std::vector<pid_t> childrenOf(pid_t parent) {
-    std::vector<pid_t> children;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        // pid (command) state ppid ...: the command may hold spaces.
-        const size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        char state = 0;
-        pid_t ppid = 0;
-        if (rest >> state >> ppid && ppid == parent) children.push_back(std::stoi(name));
-    }
-    return children;
 }
 
 // A monitor's run that cannot take its stop at once must not keep the

@@ -24,6 +24,8 @@ packages=(
   # which run under wine
   libgtest-dev googletest libbenchmark-dev
   xvfb x11-utils xauth
+  # which files a run opens, for the test that the desktop picture is read once
+  strace
   wine wine64
   # key presses for the settings dialog's end-to-end test
   libxtst-dev

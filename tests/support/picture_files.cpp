@@ -140,10 +140,23 @@ bool writeJpeg(const std::string& path, int width, int height, const Blocks& blo
     jpeg_set_quality(&info, 100, TRUE);
     if (progressive) jpeg_simple_progression(&info);
     std::vector<jpeg_scan_info> scans;
-    if (kind && *kind == JpegKind::scanPerCoefficient) {
+    const bool noise = kind && (*kind == JpegKind::noiseBaseline || *kind == JpegKind::noiseBitByBit);
+    if (kind && (*kind == JpegKind::scanPerCoefficient || *kind == JpegKind::noiseBitByBit)) {
         scans.push_back({info.num_components, {0, 1, 2, 0}, 0, 0, 0, 0});
         for (int component = 0; component < info.num_components; ++component) {
-            for (int k = 1; k < 64; ++k) scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 0});
+            if (noise) {
+                // The highest bit that 8-bit samples allow first, then one
+                // refinement for each bit below it.
+                constexpr int highestBit = 10;
+                scans.push_back({1, {component, 0, 0, 0}, 1, 63, 0, highestBit});
+                for (int bit = highestBit; bit > 0; --bit) {
+                    scans.push_back({1, {component, 0, 0, 0}, 1, 63, bit, bit - 1});
+                }
+                info.comp_info[component].h_samp_factor = 1;
+                info.comp_info[component].v_samp_factor = 1;
+            } else {
+                for (int k = 1; k < 64; ++k) scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 0});
+            }
         }
         info.scan_info = scans.data();
         info.num_scans = static_cast<int>(scans.size());
@@ -153,7 +166,14 @@ bool writeJpeg(const std::string& path, int width, int height, const Blocks& blo
     while (info.next_scanline < info.image_height) {
         const int y = static_cast<int>(info.next_scanline);
         for (int x = 0; x < width; ++x) {
-            const Rgb colour = blockAt(blocks, x, y, width, height);
+            Rgb colour = blockAt(blocks, x, y, width, height);
+            if (noise) {
+                uint32_t hash = static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 2246822519u;
+                hash ^= hash >> 15;
+                hash *= 2654435769u;
+                colour = {static_cast<int>(hash & 255), static_cast<int>(hash >> 8 & 255),
+                          static_cast<int>(hash >> 16 & 255)};
+            }
             uint8_t* out = &row[static_cast<size_t>(x * info.input_components)];
             for (int c = 0; c < (grey ? 1 : 3); ++c) out[c] = static_cast<uint8_t>(colour[c]);
             // Inverted ink, no black: the light itself, and full "no black".
@@ -176,7 +196,8 @@ bool writeBlocksJpeg(const std::string& path, int width, int height, const Block
 
 bool writeBlocksJpegOf(const std::string& path, int width, int height, const Blocks& blocks,
                        JpegKind kind) {
-    return writeJpeg(path, width, height, blocks, false, kind == JpegKind::scanPerCoefficient, &kind);
+    const bool progressive = kind == JpegKind::scanPerCoefficient || kind == JpegKind::noiseBitByBit;
+    return writeJpeg(path, width, height, blocks, false, progressive, &kind);
 }
 
 bool cutFirstScan(const std::string& path) {

@@ -38,9 +38,12 @@ bool writeBlocksJpeg(const std::string& path, int width, int height, const Block
                      bool grey, bool progressive);
 
 // The ways of writing a JPEG past those: CMYK as most programs write it
-// (with the Adobe marker, the ink inverted); and progressive with one scan
-// for each coefficient of each colour, every block visited 64 times.
-enum class JpegKind { cmyk, scanPerCoefficient };
+// (with the Adobe marker, the ink inverted); progressive with one scan for
+// each coefficient of each colour, every block visited 64 times; noise in
+// place of the blocks, baseline; and the costliest file that the decoder
+// takes: that noise with each colour's bits sent one scan at a time, every
+// block visited 12 times.
+enum class JpegKind { cmyk, scanPerCoefficient, noiseBaseline, noiseBitByBit };
 bool writeBlocksJpegOf(const std::string& path, int width, int height, const Blocks& blocks,
                        JpegKind kind);
 
