@@ -127,7 +127,8 @@ std::string ShowEscaped(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         const unsigned char byte = at(i);
         // A whole UTF-8 sequence stays as it is, unless it is a C1 control.
-        size_t length = byte >= 0xc2 && byte <= 0xdf ? 2 : byte >= 0xe0 && byte <= 0xf4 ? (byte >= 0xf0 ? 4 : 3) : 1;
+        size_t length = 1;
+        if (byte >= 0xc2 && byte <= 0xf4) length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : 2;
         for (size_t k = 1; k < length; ++k) {
             if (i + k >= text.size() || (at(i + k) & 0xc0) != 0x80) length = 0;
         }

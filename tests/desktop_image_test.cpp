@@ -203,7 +203,7 @@ TEST(DesktopImageHost, ThePictureIsDecodedOnce) {
     const std::string path = folder.path() + "/desktop.jpg";
     ASSERT_TRUE(writeBlocksJpeg(path, testPictureWidth, testPictureHeight, colourBlocks, false, true));
     const std::string trace = folder.path() + "/opened";
-    const ProcessResult result = runProcess({"strace", "-f", "-qq", "-e", "trace=openat", "-o", trace,
+    const ProcessResult result = runProcess({"/usr/bin/strace", "-f", "-qq", "-e", "trace=openat", "-o", trace,
                                              PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH,
                                              "--headless", "--frames", "1", "--window", "32x24",
                                              "--out", folder.path() + "/frames", "--desktop-image", path});

@@ -182,6 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
                       GivenWindowCase{"SaverVariableEndedBySigint", true, SIGINT}),
     [](const ::testing::TestParamInfo<GivenWindowCase>& param) { return std::string(param.param.name); });
 
+// The host asks to hear of the window's size once its frames begin.
+bool framesBegun(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) &&
+           (attributes.all_event_masks & StructureNotifyMask) != 0;
+}
+
 // A given window that cannot be drawn, or stops being drawable: the run
 // ends with one line that says why, never with a crash.
 TEST(GivenWindowLimits, UnusableWindowsEndTheRunWithTheirReason) {
@@ -226,11 +233,7 @@ TEST(GivenWindowLimits, UnusableWindowsEndTheRunWithTheirReason) {
                                 {"XDG_CONFIG_HOME=" + config.path()});
         });
         if (c.laterWidth) {
-            EXPECT_TRUE(eventually([&] {
-                XWindowAttributes attributes;
-                return XGetWindowAttributes(display, window, &attributes) &&
-                       (attributes.all_event_masks & StructureNotifyMask) != 0;
-            }));
+            EXPECT_TRUE(eventually([&] { return framesBegun(display, window); }));
             XResizeWindow(display, window, c.laterWidth, c.laterHeight);
             XSync(display, False);
         }
@@ -255,9 +258,9 @@ TEST(GivenWindowLimits, StopsAreHonouredWhileAFrameHangs) {
         {"stop signal", Stop::signal}, {"run's time", Stop::runTime}, {"window destroyed", Stop::windowDestroyed}};
     RootPicture root;
     ASSERT_TRUE(root.open());
-    Display* display = root.display;
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
+        Display* display = root.display;
         const TemporaryConfig config;
         const Window window = makeSaverWindow(display, 0, 0, 160, 120);
         ASSERT_NE(window, 0u);
@@ -267,11 +270,7 @@ TEST(GivenWindowLimits, StopsAreHonouredWhileAFrameHangs) {
         ASSERT_TRUE(host.start({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--window-id",
                                 hexId(window), "--seconds", c.stop == Stop::runTime ? "3" : "600"},
                                {"XDG_CONFIG_HOME=" + config.path()}));
-        ASSERT_TRUE(eventually([&] {
-            XWindowAttributes attributes;
-            return XGetWindowAttributes(display, window, &attributes) &&
-                   (attributes.all_event_masks & StructureNotifyMask) != 0;
-        }));
+        ASSERT_TRUE(eventually([&] { return framesBegun(display, window); }));
         // A few frames, and the host's watch on the window in place.
         std::this_thread::sleep_for(std::chrono::seconds(1));
         XGrabServer(display);

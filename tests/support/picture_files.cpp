@@ -142,7 +142,12 @@ bool writeJpeg(const std::string& path, int width, int height, const Blocks& blo
     std::vector<jpeg_scan_info> scans;
     const bool noise = kind && (*kind == JpegKind::noiseBaseline || *kind == JpegKind::noiseBitByBit);
     if (kind && (*kind == JpegKind::scanPerCoefficient || *kind == JpegKind::noiseBitByBit)) {
-        scans.push_back({info.num_components, {0, 1, 2, 0}, 0, 0, 0, 0});
+        // The noise's DC bits, too, come one scan at a time after the first.
+        constexpr int dcLowBits = 4;
+        scans.push_back({info.num_components, {0, 1, 2, 0}, 0, 0, 0, noise ? dcLowBits : 0});
+        for (int bit = noise ? dcLowBits : 0; bit > 0; --bit) {
+            scans.push_back({info.num_components, {0, 1, 2, 0}, 0, 0, bit, bit - 1});
+        }
         for (int component = 0; component < info.num_components; ++component) {
             if (noise) {
                 // The highest bit that 8-bit samples allow first, then one

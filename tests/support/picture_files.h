@@ -42,7 +42,7 @@ bool writeBlocksJpeg(const std::string& path, int width, int height, const Block
 // each coefficient of each colour, every block visited 64 times; noise in
 // place of the blocks, baseline; and the costliest file that the decoder
 // takes: that noise with each colour's bits sent one scan at a time, every
-// block visited 12 times.
+// block visited 16 times.
 enum class JpegKind { cmyk, scanPerCoefficient, noiseBaseline, noiseBitByBit };
 bool writeBlocksJpegOf(const std::string& path, int width, int height, const Blocks& blocks,
                        JpegKind kind);
