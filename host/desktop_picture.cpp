@@ -2,8 +2,33 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <type_traits>
 
 #include "platform/posix/desktop_image.h"
+
+namespace {
+
+// The picture the host decoded, kept for the module until the process ends.
+struct DecodedPicture {
+    std::string path;
+    bool usable = false;
+    RgbPicture picture;
+};
+
+DecodedPicture decoded;
+
+}  // namespace
+
+// Found by the module's platform layer at run time (see desktop_image.h).
+extern "C" __attribute__((visibility("default"))) bool pyrelumeLentDesktopPicture(
+    const char* path, const RgbPicture** picture) {
+    if (decoded.path.empty() || !path || decoded.path != path) return false;
+    *picture = decoded.usable ? &decoded.picture : nullptr;
+    return true;
+}
+static_assert(std::is_same<LentPicture, decltype(&pyrelumeLentDesktopPicture)>::value,
+              "the module calls the function by this type");
 
 bool PrepareDesktopPicture(const HostOptions& options) {
     if (!options.desktopImage.empty()) {
@@ -12,8 +37,10 @@ bool PrepareDesktopPicture(const HostOptions& options) {
     const char* path = std::getenv(desktopImageVariable);
     if (!path || !*path) return true;
     PictureProblem problem;
-    if (checkPictureFile(path, problem)) return true;
-    std::fprintf(stderr, "pyrelume-host: desktop image %s %s; burning a white background\n", path,
-                 problem.text);
+    decoded.path = path;
+    decoded.usable = readPictureFile(path, decoded.picture, problem);
+    if (decoded.usable) return true;
+    std::fprintf(stderr, "pyrelume-host: desktop image %s %s; burning a white background\n",
+                 ShowEscaped(path).c_str(), problem.text);
     return false;
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "host/drawable_limits.h"
 #include "host/frame_pacer.h"
 #include "host/gl_window.h"
 #include "host/host_runs.h"
@@ -24,6 +25,7 @@ struct GivenWindow {
     bool doubleBuffered = false;
     int width = 0;
     int height = 0;
+    DrawableLimit limit = {0, 0};
 };
 
 // A context for the window's own visual, which must be able to do OpenGL.
@@ -31,6 +33,10 @@ bool attachContext(GivenWindow& given, std::string& message) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(given.display, given.window, &attributes)) {
         message = "the window is gone";
+        return false;
+    }
+    if (attributes.c_class == InputOnly) {
+        message = "the window is InputOnly, which nothing can be drawn in";
         return false;
     }
     given.width = attributes.width;
@@ -93,11 +99,13 @@ bool followWindow(GivenWindow& given) {
 }
 
 // Frames until a stop signal, the end of the run's time, or the owner
-// destroying the window.
-void runFrames(const ModuleExports& module, const HostOptions& options, GivenWindow& given,
-               XErrorNote& errors) {
+// destroying the window; the run's status. The owner may make the window
+// larger than OpenGL can draw: that ends the run before it is drawn.
+int runFrames(const ModuleExports& module, const HostOptions& options, GivenWindow& given,
+              XErrorNote& errors) {
     using Clock = std::chrono::steady_clock;
     followSize(given);
+    WatchRunFrames(options.seconds);
     FramePacer pacer(saverFramesPerSecond);
     int shownWidth = given.width;
     int shownHeight = given.height;
@@ -106,10 +114,15 @@ void runFrames(const ModuleExports& module, const HostOptions& options, GivenWin
     while (!StopRequested()) {
         const bool alive = followWindow(given);
         if (WindowSystemLost()) EndForLostDisplay();
-        if (!alive || errors.seen()) return;
+        if (!alive || errors.seen()) return 0;
         const Clock::time_point now = Clock::now();
         if (options.seconds > 0.0 && std::chrono::duration<double>(now - start).count() >= options.seconds) {
-            return;
+            return 0;
+        }
+        std::string message;
+        if (!DrawableFits(given.width, given.height, given.limit, message)) {
+            std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", given.window, message.c_str());
+            return 1;
         }
         if (given.width != shownWidth || given.height != shownHeight) {
             shownWidth = given.width;
@@ -128,6 +141,7 @@ void runFrames(const ModuleExports& module, const HostOptions& options, GivenWin
         if (WindowSystemLost()) EndForLostDisplay();
         pacer.endFrame();
     }
+    return 0;
 }
 
 }  // namespace
@@ -145,14 +159,26 @@ int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, un
     {
         XErrorNote errors(given.display);
         std::string message;
-        if (!attachContext(given, message) || errors.seen()) {
-            std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", window,
-                         message.empty() ? "the window is gone" : message.c_str());
+        const bool attached = attachContext(given, message) && !errors.seen();
+        if (attached) given.limit = CurrentDrawableLimit();
+        if (attached && !DrawableFits(given.width, given.height, given.limit, message)) {
+            std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", window, message.c_str());
+            status = 1;
+        } else if (!attached) {
+            // An error from the server: the window went, or it cannot be
+            // drawn in for a reason of its own.
+            XWindowAttributes attributes;
+            if (message.empty()) {
+                message = XGetWindowAttributes(given.display, window, &attributes)
+                              ? "OpenGL cannot draw in the window"
+                              : "the window is gone";
+            }
+            std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", window, message.c_str());
             status = 1;
         } else {
             glViewport(0, 0, given.width, given.height);
             if (StartModule(module, given.width, given.height, nullptr)) {
-                runFrames(module, options, given, errors);
+                status = runFrames(module, options, given, errors);
                 module.EndStuff();
             } else {
                 status = 1;

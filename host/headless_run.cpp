@@ -15,6 +15,7 @@
 #include "host/host_runs.h"
 #include "host/module_driver.h"
 #include "host/png_writer.h"
+#include "host/stop_signals.h"
 #include "host/video_writer.h"
 #include "platform/gl_api.h"
 
@@ -103,6 +104,8 @@ int RunHeadless(const ModuleExports& module, const HostOptions& options) {
         CloseHostWindow(host);
         return 1;
     }
+    // Every frame written is whole: no watcher ends the process mid-file.
+    StopWatching();
 
     const int digits = frameDigits(options.frames);
     std::vector<uint8_t> rgba(static_cast<size_t>(host.width) * host.height * 4u);

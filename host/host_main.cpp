@@ -47,7 +47,11 @@ int main(int argc, char** argv) {
         if (!plan.monitors.empty()) return RunOnEveryMonitor(argv, plan.monitors);
     }
 
+    // From here a stop signal ends the run within a moment, even one in the
+    // middle of a picture's decoding or the module's setup.
+    if (!options.configure) WatchForStop(plan.givenWindow);
     const bool pictureUsable = options.configure || PrepareDesktopPicture(options);
+    if (StopRequested()) return 0;
     std::string modulePath = options.modulePath;
     if (modulePath.empty() && !FindDefaultModule(modulePath, message)) {
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
@@ -81,6 +85,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pyrelume-host: no display (set DISPLAY, or run tools/run-demo.sh)\n");
         return 1;
     }
+    StopWatching();
     // The run went on over white; the picture asked for was not burned.
     return status == 0 && !pictureUsable ? 1 : status;
 }

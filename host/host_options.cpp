@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "settings/settings_key.h"
 
 namespace {
 
@@ -59,14 +62,15 @@ bool parseSize(const char* text, int& width, int& height) {
     return true;
 }
 
+// Only the names the module reads, spelled as it stores them: a value under
+// any other name would be written and never read.
 bool parseSetting(const char* text, HostSetting& setting) {
     const char* equals = std::strchr(text, '=');
-    if (!equals || equals == text) return false;
+    if (!equals) return false;
     setting.name.assign(text, equals);
-    for (char ch : setting.name) {
-        if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))) return false;
-    }
-    return parseInt(equals + 1, INT32_MIN, INT32_MAX, setting.value);
+    bool known = false;
+    for (const char* name : settingNames::all) known = known || setting.name == name;
+    return known && parseInt(equals + 1, INT32_MIN, INT32_MAX, setting.value);
 }
 
 // Walks the arguments; an option's value is the next argument, unless there
@@ -115,6 +119,40 @@ bool ParseWindowId(const char* text, unsigned long& id) {
     if (value == 0) return false;
     id = value;
     return true;
+}
+
+std::string ShowEscaped(const std::string& text) {
+    std::string shown;
+    const auto at = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char byte = at(i);
+        // A whole UTF-8 sequence stays as it is, unless it is a C1 control.
+        size_t length = 1;
+        if (byte >= 0xc2 && byte <= 0xf4) length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : 2;
+        for (size_t k = 1; k < length; ++k) {
+            if (i + k >= text.size() || (at(i + k) & 0xc0) != 0x80) length = 0;
+        }
+        char escaped[8];
+        if (length > 1 && !(byte == 0xc2 && at(i + 1) <= 0x9f)) {
+            shown.append(text, i, length);
+            i += length;
+            continue;
+        }
+        if (length == 2) {
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", at(i + 1));
+            i += 2;
+        } else if (byte < 0x20 || byte >= 0x7f) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            ++i;
+        } else {
+            escaped[0] = static_cast<char>(byte);
+            escaped[1] = byte == '\\' ? '\\' : '\0';
+            escaped[2] = '\0';
+            ++i;
+        }
+        shown += escaped;
+    }
+    return shown;
 }
 
 const char* HostUsage() {
@@ -195,18 +233,19 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             value = reader.value();
             ok = value && parseInt(value, 1, mostFrames, options.frames);
         } else if (option == "--setting") {
-            expected = "NAME=VALUE, a name of letters and a 32-bit whole number";
+            expected = "NAME=VALUE: FireRes, BurnStyle, Colours, BurnSpeed, BurnDelay or LimitFPS "
+                       "and a 32-bit whole number";
             value = reader.value();
             HostSetting setting;
             ok = value && parseSetting(value, setting);
             if (ok) options.settings.push_back(setting);
         } else {
-            message = "unknown option " + option + " (see --help)";
+            message = "unknown option " + ShowEscaped(option) + " (see --help)";
             return false;
         }
         if (!ok) {
             message = option + (value ? " takes " : " needs ") + expected +
-                      (value ? std::string(", not '") + value + "'" : std::string());
+                      (value ? ", not '" + ShowEscaped(value) + "'" : std::string());
             return false;
         }
     }

@@ -32,6 +32,10 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
 
 const char* HostUsage();
 
+// Text from outside (an argument, a variable, a path) as a message shows it:
+// control characters, which a terminal would obey, and backslashes escaped.
+std::string ShowEscaped(const std::string& text);
+
 // An X window id, in decimal or as 0x and hex digits, as the option and
 // XSCREENSAVER_WINDOW give it.
 bool ParseWindowId(const char* text, unsigned long& id);

@@ -41,6 +41,11 @@ void CatchStopSignals() {
 
 bool StopRequested() { return stopSignal != 0; }
 
+// Windows frames are the host's own, at sizes it chose: no watcher.
+void WatchForStop(unsigned long) {}
+void WatchRunFrames(double) {}
+void StopWatching() {}
+
 int PlanScreenRun(const HostOptions& options, ScreenPlan&, std::string& message) {
     if (!options.windowId) return 0;
     message = "--window-id names an X window; the Windows host draws only in its own";

@@ -13,6 +13,15 @@ namespace {
 // ready is broken, not slow.
 constexpr int maxSetupCalls = 64;
 
+// A value as it was stored. One longer than the buffer, which the module
+// reads as its default anyway, is taken away on the way back.
+struct StoredValue {
+    bool existed;
+    DWORD type;
+    BYTE bytes[64];
+    DWORD size;
+};
+
 void announceEngine(const ModuleExports& module, int width, int height, HostWindowHandle window) {
     // The values besides the viewport and the window are ours to choose;
     // the module stores them without reading them.
@@ -41,17 +50,37 @@ bool StoreModuleSettings(const ModuleExports& module, const std::vector<HostSett
     std::snprintf(path, sizeof path, settingsKeyFormat, registryName);
     HKEY key = nullptr;
     char emptyClass[1] = {0};
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, emptyClass, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, emptyClass, REG_OPTION_NON_VOLATILE,
+                        KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
         return false;
     }
-    bool stored = true;
-    for (const HostSetting& setting : settings) {
-        const DWORD value = static_cast<DWORD>(setting.value);
-        stored = RegSetValueExA(key, setting.name.c_str(), 0, REG_DWORD,
-                                reinterpret_cast<const BYTE*>(&value),
-                                sizeof value) == ERROR_SUCCESS &&
-                 stored;
+    // All or none: the values as they were, to put back when a write fails.
+    std::vector<StoredValue> before(settings.size());
+    for (size_t i = 0; i < settings.size(); ++i) {
+        StoredValue& old = before[i];
+        old.size = sizeof old.bytes;
+        old.existed = RegQueryValueExA(key, settings[i].name.c_str(), nullptr, &old.type, old.bytes,
+                                       &old.size) == ERROR_SUCCESS;
+    }
+    size_t written = 0;
+    for (; written < settings.size(); ++written) {
+        const DWORD value = static_cast<DWORD>(settings[written].value);
+        if (RegSetValueExA(key, settings[written].name.c_str(), 0, REG_DWORD,
+                           reinterpret_cast<const BYTE*>(&value), sizeof value) != ERROR_SUCCESS) {
+            break;
+        }
+    }
+    const bool stored = written == settings.size();
+    // Back to front, so that a name given twice ends with its first old value.
+    while (!stored && written > 0) {
+        --written;
+        const StoredValue& old = before[written];
+        const char* name = settings[written].name.c_str();
+        if (old.existed) {
+            RegSetValueExA(key, name, 0, old.type, old.bytes, old.size);
+        } else {
+            RegDeleteValueA(key, name);
+        }
     }
     RegCloseKey(key);
     return stored;

@@ -2,7 +2,9 @@
 // its monitor through the desktop area, so every monitor burns its own part
 // of the desktop at its own size. This process only starts them, passes on
 // SIGTERM and SIGINT, and ends them all when one ends.
+#include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <sys/prctl.h>
@@ -34,10 +36,35 @@ std::vector<std::string> childEnvironment(const DesktopArea& monitor) {
     return variables;
 }
 
+// How long the children have to end once asked, before they are killed: a
+// stopped or hung one must not keep the saver, and so the screen, for ever.
+constexpr int endGraceSeconds = 3;
+
 void signalRunning(const std::vector<Child>& children, int signal) {
     for (const Child& child : children) {
-        if (child.running) kill(child.pid, signal);
+        if (!child.running) continue;
+        kill(child.pid, signal);
+        // A stopped child takes its signal only once it runs again.
+        if (signal != SIGKILL) kill(child.pid, SIGCONT);
     }
+}
+
+timespec afterGrace() {
+    timespec at = {};
+    clock_gettime(CLOCK_MONOTONIC, &at);
+    at.tv_sec += endGraceSeconds;
+    return at;
+}
+
+// The time from now until a moment; false once it has come.
+bool timeUntil(const timespec& at, timespec& left) {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long nanoseconds = (at.tv_sec - now.tv_sec) * 1000000000LL + (at.tv_nsec - now.tv_nsec);
+    if (nanoseconds <= 0) return false;
+    left.tv_sec = static_cast<time_t>(nanoseconds / 1000000000LL);
+    left.tv_nsec = static_cast<long>(nanoseconds % 1000000000LL);
+    return true;
 }
 
 }  // namespace
@@ -79,10 +106,28 @@ int RunOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
 
     size_t running = children.size();
     bool ending = failed;
+    timespec killAt = {};  // once ending: when those still running are killed
+    if (ending) killAt = afterGrace();
+    bool killed = false;
     while (running > 0) {
         int signal = 0;
-        if (sigwait(&watched, &signal) != 0) continue;
+        if (!ending || killed) {
+            if (sigwait(&watched, &signal) != 0) continue;
+        } else {
+            timespec wait = {};
+            const bool graceLeft = timeUntil(killAt, wait);
+            signal = graceLeft ? sigtimedwait(&watched, nullptr, &wait) : -1;
+            if (signal < 0 && graceLeft && errno == EINTR) continue;
+            if (signal < 0) {
+                std::fprintf(stderr, "pyrelume-host: a monitor's process did not end; killed it\n");
+                signalRunning(children, SIGKILL);
+                killed = true;
+                failed = true;
+                signal = SIGCHLD;
+            }
+        }
         if (signal != SIGCHLD) {
+            if (!ending) killAt = afterGrace();
             ending = true;
             signalRunning(children, signal);
             continue;
@@ -100,6 +145,7 @@ int RunOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
             // saver ends on every monitor.
             if (!ending) {
                 ending = true;
+                killAt = afterGrace();
                 signalRunning(children, SIGTERM);
             }
         }

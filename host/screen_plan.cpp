@@ -62,6 +62,12 @@ bool windowArea(Display* display, unsigned long window, int rootWidth, int rootH
     return true;
 }
 
+// An empty variable counts as unset, as a shell's "VAR=" usually means.
+const char* setVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
 void useArea(ScreenPlan& plan, const DesktopArea& area) {
     plan.area = area;
     setenv(desktopAreaVariable, FormatDesktopArea(area).c_str(), 1);
@@ -76,18 +82,18 @@ std::string FormatDesktopArea(const DesktopArea& area) {
 }
 
 int PlanScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& message) {
-    const char* areaText = std::getenv(desktopAreaVariable);
+    const char* areaText = setVariable(desktopAreaVariable);
     if (areaText && !parseDesktopArea(areaText, plan.area)) {
-        message = std::string(desktopAreaVariable) + "=" + areaText + " is not WxH+X+Y";
+        message = std::string(desktopAreaVariable) + "=" + ShowEscaped(areaText) + " is not WxH+X+Y";
         return badValue;
     }
     plan.givenWindow = options.windowId;
     // A saver daemon names its window in the environment; a run asked for
     // in a window of our own or off screen keeps to that.
-    const char* daemonWindow = std::getenv("XSCREENSAVER_WINDOW");
+    const char* daemonWindow = setVariable("XSCREENSAVER_WINDOW");
     if (!plan.givenWindow && daemonWindow && !options.headless && options.fullscreen &&
         !ParseWindowId(daemonWindow, plan.givenWindow)) {
-        message = std::string("XSCREENSAVER_WINDOW=") + daemonWindow + " is not a window id";
+        message = "XSCREENSAVER_WINDOW=" + ShowEscaped(daemonWindow) + " is not a window id";
         return badValue;
     }
 
@@ -100,7 +106,7 @@ int PlanScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& mes
     const int rootWidth = DisplayWidth(display, DefaultScreen(display));
     const int rootHeight = DisplayHeight(display, DefaultScreen(display));
     if (areaText && !desktopAreaFits(plan.area, rootWidth, rootHeight)) {
-        message = std::string(desktopAreaVariable) + "=" + areaText + " lies outside the " +
+        message = std::string(desktopAreaVariable) + "=" + ShowEscaped(areaText) + " lies outside the " +
                   std::to_string(rootWidth) + "x" + std::to_string(rootHeight) + " screen";
         return badValue;
     }

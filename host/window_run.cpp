@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <string>
 
+#include "host/drawable_limits.h"
 #include "host/frame_pacer.h"
 #include "host/gl_window.h"
 #include "host/host_runs.h"
@@ -20,6 +22,13 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options, const D
     // aside and back, as the module expects; a window that shares the screen
     // with others is not the module's to move, and needs no moving.
     const HostWindowHandle handle = options.fullscreen ? NativeWindowHandle(host) : nullptr;
+    const DrawableLimit limit = CurrentDrawableLimit();
+    std::string message;
+    if (!DrawableFits(host.width, host.height, limit, message)) {
+        std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
+        CloseHostWindow(host);
+        return 1;
+    }
     glViewport(0, 0, host.width, host.height);
     if (!StartModule(module, host.width, host.height, handle)) {
         CloseHostWindow(host);
@@ -35,6 +44,8 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options, const D
     FramePacer pacer(saverFramesPerSecond);
     const double start = HostClockSeconds();
     double last = start;
+    WatchRunFrames(options.seconds);
+    int status = 0;
     while (!StopRequested()) {
         const bool open = PollHostWindow(host);
         if (WindowSystemLost()) EndForLostDisplay();
@@ -44,6 +55,11 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options, const D
         int framebufferWidth = 0;
         int framebufferHeight = 0;
         HostFramebufferSize(host, framebufferWidth, framebufferHeight);
+        if (!DrawableFits(framebufferWidth, framebufferHeight, limit, message)) {
+            std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
+            status = 1;
+            break;
+        }
         if (framebufferWidth != host.width || framebufferHeight != host.height) {
             host.width = framebufferWidth;
             host.height = framebufferHeight;
@@ -59,5 +75,5 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options, const D
     }
     module.EndStuff();
     CloseHostWindow(host);
-    return 0;
+    return status;
 }

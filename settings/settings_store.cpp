@@ -74,22 +74,22 @@ void ReadSettings() {
         settings.limitFps = settingDefaults::limitFps;
         return;
     }
-    settings.fireRes = ReadSettingValue("FireRes", settingDefaults::fireRes);
-    settings.colours = ReadSettingValue("Colours", settingDefaults::colours);
-    settings.burnSpeed = ReadNonZeroSettingValue("BurnSpeed", settingDefaults::burnSpeed);
-    settings.burnStyle = ReadSettingValue("BurnStyle", settingDefaults::burnStyle);
-    settings.burnDelay = ReadNonZeroSettingValue("BurnDelay", settingDefaults::burnDelay);
-    settings.limitFps = ReadSettingValue("LimitFPS", settingDefaults::limitFps) != 0 ? 1 : 0;
+    settings.fireRes = ReadSettingValue(settingNames::fireRes, settingDefaults::fireRes);
+    settings.colours = ReadSettingValue(settingNames::colours, settingDefaults::colours);
+    settings.burnSpeed = ReadNonZeroSettingValue(settingNames::burnSpeed, settingDefaults::burnSpeed);
+    settings.burnStyle = ReadSettingValue(settingNames::burnStyle, settingDefaults::burnStyle);
+    settings.burnDelay = ReadNonZeroSettingValue(settingNames::burnDelay, settingDefaults::burnDelay);
+    settings.limitFps = ReadSettingValue(settingNames::limitFps, settingDefaults::limitFps) != 0 ? 1 : 0;
     CloseSettingsKey();
 }
 
 void WriteSettings() {
     if (!CreateSettingsKey(registryPath)) return;
-    WriteSettingValue("FireRes", settings.fireRes);
-    WriteSettingValue("Colours", settings.colours);
-    WriteSettingValue("BurnSpeed", settings.burnSpeed);
-    WriteSettingValue("BurnStyle", settings.burnStyle);
-    WriteSettingValue("BurnDelay", settings.burnDelay);
-    WriteSettingValue("LimitFPS", settings.limitFps != 0 ? 1 : 0);
+    WriteSettingValue(settingNames::fireRes, settings.fireRes);
+    WriteSettingValue(settingNames::colours, settings.colours);
+    WriteSettingValue(settingNames::burnSpeed, settings.burnSpeed);
+    WriteSettingValue(settingNames::burnStyle, settings.burnStyle);
+    WriteSettingValue(settingNames::burnDelay, settings.burnDelay);
+    WriteSettingValue(settingNames::limitFps, settings.limitFps != 0 ? 1 : 0);
     CloseSettingsKey();
 }

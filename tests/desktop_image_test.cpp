@@ -5,7 +5,12 @@
 // screen.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -18,6 +23,7 @@
 #include "platform/posix/desktop_image.h"
 #include "platform/posix/gdi_records.h"
 #include "platform/posix/picture_file.h"
+#include "tests/support/eventually.h"
 #include "tests/support/frame_scenario.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/host_process.h"
@@ -187,6 +193,62 @@ TEST(DesktopImageHost, TheOptionOrElseTheEnvironmentNamesThePicture) {
         }
         EXPECT_EQ(hostLines(results[i].output), said);
     }
+}
+
+// The host decodes the picture and lends it to the module, which decodes
+// nothing again: the file is opened once, across every process of the run.
+TEST(DesktopImageHost, ThePictureIsDecodedOnce) {
+    const TemporaryConfig folder;
+    ASSERT_TRUE(folder.ready());
+    const std::string path = folder.path() + "/desktop.jpg";
+    ASSERT_TRUE(writeBlocksJpeg(path, testPictureWidth, testPictureHeight, colourBlocks, false, true));
+    const std::string trace = folder.path() + "/opened";
+    const ProcessResult result = runProcess({"/usr/bin/strace", "-f", "-qq", "-e", "trace=openat", "-o", trace,
+                                             PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH,
+                                             "--headless", "--frames", "1", "--window", "32x24",
+                                             "--out", folder.path() + "/frames", "--desktop-image", path});
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::ifstream lines(trace);
+    int opened = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"" + path + "\"") != std::string::npos && line.find("= -1") == std::string::npos) {
+            ++opened;
+        }
+    }
+    EXPECT_EQ(opened, 1);
+}
+
+// A stop signal while the picture is decoded ends the run then, with
+// status 0, before the module is loaded: nothing is rendered.
+TEST(DesktopImageHost, AStopWhileDecodingEndsTheRunAtOnce) {
+    const TemporaryConfig folder;
+    ASSERT_TRUE(folder.ready());
+    // The costliest kind the decoder takes, large enough to be caught at it.
+    const std::string path = folder.path() + "/slow.jpg";
+    ASSERT_TRUE(writeBlocksJpegOf(path, 4096, 4096, colourBlocks, JpegKind::noiseBitByBit));
+    ProcessResult result;
+    std::thread host([&] {
+        result = runProcess({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--headless",
+                             "--frames", "1", "--window", "32x24", "--out", folder.path() + "/frames",
+                             "--desktop-image", path});
+    });
+    // Once the host has the file open, it is decoding it.
+    pid_t decoding = 0;
+    const bool caught = eventually([&] {
+        for (const pid_t child : childrenOf(getpid())) {
+            std::error_code failure;
+            for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/fd", failure)) {
+                if (std::filesystem::read_symlink(fd.path(), failure) == path) decoding = child;
+            }
+        }
+        return decoding != 0;
+    }, 30.0);
+    if (caught) kill(decoding, SIGTERM);
+    host.join();
+    ASSERT_TRUE(caught) << "the host was never seen decoding";
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output.find("module:"), std::string::npos) << result.output;
+    EXPECT_TRUE(filesBelow(folder.path() + "/frames").empty());
 }
 
 // In one process: the desktop window takes the picture's size, and the

@@ -29,6 +29,8 @@ if(TARGET pyrelume-host)
   set_tests_properties(host_headless_test desktop_image_test PROPERTIES RESOURCE_LOCK root_window)
   # The host's command line: bad input, odd folder names, video, a lost display.
   pyrelume_test(host_cli_test SOURCES host_cli_test.cpp DISPLAY LIBS pyrelume_test_support)
+  # Some runs are full screen, which another test's grab must not see.
+  set_tests_properties(host_cli_test PROPERTIES RESOURCE_LOCK root_window)
   # The fresh-machine check, on this build and an installer that forgets
   # two packages the host's window header needs (once: nothing here is
   # for the sanitizers).

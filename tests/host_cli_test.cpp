@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,6 +86,17 @@ TEST(HostCli, UsageErrorsEndWithStatusTwoAndWriteNothing) {
         {{"--setting", "BurnSpeed=4294967296"}, 2, "--setting takes NAME=VALUE", {}},
         {{"--setting", "../Burn=5"}, 2, "--setting takes NAME=VALUE", {}},
         {{"-x"}, 2, "unknown option -x", {}},
+        // Only the names the module reads, spelled as it stores them; one
+        // bad name keeps the good ones on the line from being written.
+        {{"--setting", "burndelay=5"}, 2, "--setting takes NAME=VALUE", {}},
+        {{"--setting", "BurnDelay=5", "--setting", "BurnDealy=7"}, 2, "not 'BurnDealy=7'", {}},
+        {{"--setting", "LimitFPS=1", "--setting", std::string(243, 'B') + "=1"}, 2, "--setting takes", {}},
+        {{"--setting", "=1"}, 2, "--setting takes", {}},
+        // What came from outside is shown, not obeyed by the terminal.
+        {{"--bo\x1b]0;owned\x07gus"}, 2, "unknown option --bo\\x1b]0;owned\\x07gus (see", {}},
+        {{"--frames", "1\n2"}, 2, "not '1\\x0a2'", {}},
+        {{"--frames", "\xc2\x9b" "2J"}, 2, "not '\\u009b2J'", {}},
+        {{"--frames", "caf\xc3\xa9\\"}, 2, "not 'caf\xc3\xa9\\\\'", {}},
         // Window ids: X ids are nonzero and have their top three bits clear.
         {{"--window-id", "junk"}, 2, "--window-id takes an X window id", {}},
         {{"--window-id", "0"}, 2, "--window-id takes an X window id", {}},
@@ -140,6 +152,44 @@ TEST(HostCli, BadSaverEnvironmentIsRefusedBeforeTheModuleLoads) {
         EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
         EXPECT_TRUE(files.empty()) << c.variable;
     }
+}
+
+// An empty variable is an unset one, whichever it is: the run goes on as
+// if it were not there.
+TEST(HostCli, EmptySaverVariablesCountAsUnset) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"--fullscreen", "--seconds", "1"},
+        {"--window", "64x48", "--seconds", "1"},
+    };
+    for (const char* variable : {"XSCREENSAVER_WINDOW=", "PYRELUME_DESKTOP_AREA=", "PYRELUME_DESKTOP_IMAGE="}) {
+        for (const std::vector<std::string>& arguments : runs) {
+            std::vector<std::string> files;
+            const ProcessResult result = runInScratch(arguments, files, {variable});
+            EXPECT_EQ(result.status, 0) << variable << " " << arguments[0] << "\n" << result.output;
+            EXPECT_EQ(result.output.find("pyrelume-host:"), std::string::npos) << result.output;
+        }
+    }
+}
+
+// Settings are stored all or none: when one cannot be written, those
+// written before it on the line are taken back.
+TEST(HostCli, SettingsAreStoredAllOrNone) {
+    const TemporaryConfig config;
+    const std::string key = config.path() + "/registry/HKEY_CURRENT_USER/Software/Quillmoth/Pyrelume";
+    // A folder where the value's file must go: its write fails.
+    fs::create_directories(key + "/BurnDelay.value");
+    std::ofstream(key + "/Colours.value", std::ios::binary) << std::string("\x04\0\0\0\x02\0\0\0", 8);
+    const ProcessResult result = runProcess(
+        expand({"--headless", "--frames", "1", "--out", "@/frames", "--setting", "FireRes=2", "--setting",
+                "Colours=3", "--setting", "BurnDelay=5"},
+               config.path()),
+        {}, config.path());
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("cannot store the settings"), std::string::npos) << result.output;
+    EXPECT_FALSE(fs::exists(key + "/FireRes.value")) << "a new value is taken away again";
+    std::ifstream colours(key + "/Colours.value", std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(colours)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, std::string("\x04\0\0\0\x02\0\0\0", 8)) << "an old value comes back";
 }
 
 TEST(HostCli, OutputFolderThatCannotBeWrittenIsReportedBeforeTheRun) {

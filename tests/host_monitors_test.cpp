@@ -9,7 +9,14 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -164,6 +171,59 @@ TEST_F(EveryMonitor, EachBurnsItsOwnPartOfTheDesktop) {
     host.signal(SIGTERM);
     EXPECT_EQ(host.wait(60.0), 0);
     EXPECT_TRUE(hostWindowsShown(root.display).empty()) << "every monitor's run has ended";
+}
+
+// A monitor's run that cannot take its stop at once must not keep the
+// others, and so the screen, for ever: a stopped one is let run again to
+// end cleanly; one held by a debugger is killed after a grace period.
+TEST_F(EveryMonitor, AMonitorRunThatIsHeldDoesNotKeepTheOthers) {
+    for (const bool traced : {false, true}) {
+        SCOPED_TRACE(traced ? "held by a tracer" : "stopped");
+        const TemporaryConfig config;
+        ASSERT_TRUE(config.ready());
+        RunningProcess host;
+        ASSERT_TRUE(host.start({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH},
+                               {"XDG_CONFIG_HOME=" + config.path()}));
+        ASSERT_TRUE(eventually([&] { return everyMonitorCovered(); }));
+        std::vector<pid_t> parents = childrenOf(getpid());
+        ASSERT_EQ(parents.size(), 1u);
+        const std::vector<pid_t> runs = childrenOf(parents[0]);
+        ASSERT_EQ(runs.size(), monitors.size());
+        const pid_t held = runs[0];
+        std::thread reaper;
+        if (traced) {
+            // Every thread held: any one left running would take the signal.
+            std::vector<pid_t> threads;
+            for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(held) + "/task")) {
+                threads.push_back(std::stoi(task.path().filename().string()));
+            }
+            for (const pid_t thread : threads) {
+                ASSERT_EQ(ptrace(PTRACE_SEIZE, thread, nullptr, nullptr), 0);
+                ASSERT_EQ(ptrace(PTRACE_INTERRUPT, thread, nullptr, nullptr), 0);
+                int status = 0;
+                ASSERT_EQ(waitpid(thread, &status, __WALL), thread);
+            }
+            // Until the tracer has seen its end, the parent cannot; the
+            // leader's end is told only after every other thread's.
+            std::partition(threads.begin(), threads.end(), [held](pid_t thread) { return thread != held; });
+            reaper = std::thread([threads] {
+                for (const pid_t thread : threads) {
+                    int status = 0;
+                    while (waitpid(thread, &status, __WALL) == thread && !WIFEXITED(status) &&
+                           !WIFSIGNALED(status)) {
+                    }
+                }
+            });
+        } else {
+            kill(held, SIGSTOP);
+        }
+        host.signal(SIGTERM);
+        // Not a measure of speed: before, the parent waited for ever.
+        const int status = host.wait(30.0);
+        if (reaper.joinable()) reaper.join();
+        EXPECT_EQ(status, traced ? 1 : 0);
+        EXPECT_TRUE(childrenOf(parents[0]).empty());
+    }
 }
 
 }  // namespace

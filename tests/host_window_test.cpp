@@ -13,12 +13,14 @@
 #include <X11/Xutil.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,114 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GivenWindowCase{"OptionEndedBySigterm", false, SIGTERM},
                       GivenWindowCase{"SaverVariableEndedBySigint", true, SIGINT}),
     [](const ::testing::TestParamInfo<GivenWindowCase>& param) { return std::string(param.param.name); });
+
+// The host asks to hear of the window's size once its frames begin.
+bool framesBegun(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) &&
+           (attributes.all_event_masks & StructureNotifyMask) != 0;
+}
+
+// A given window that cannot be drawn, or stops being drawable: the run
+// ends with one line that says why, never with a crash.
+TEST(GivenWindowLimits, UnusableWindowsEndTheRunWithTheirReason) {
+    struct LimitCase {
+        const char* name;
+        bool inputOnly;
+        int width;        // at the start
+        int height;
+        int laterWidth;   // once the frames run; 0: kept
+        int laterHeight;
+        const char* message;
+    };
+    // Any X client can make its window this large; Mesa's software renderer
+    // draws at most 16384 on a side.
+    const std::vector<LimitCase> cases = {
+        {"input only", true, 64, 48, 0, 0, "the window is InputOnly, which nothing can be drawn in"},
+        {"too large from the start", false, 32767, 32767, 0, 0,
+         "the window is 32767x32767, larger than OpenGL here can draw"},
+        {"made too large while drawn", false, 256, 192, 32767, 32767,
+         "the window is 32767x32767, larger than OpenGL here can draw"},
+    };
+    RootPicture root;
+    ASSERT_TRUE(root.open());
+    Display* display = root.display;
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryConfig config;
+        Window window = 0;
+        if (c.inputOnly) {
+            window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, c.width, c.height, 0, 0,
+                                   InputOnly, CopyFromParent, 0, nullptr);
+        } else {
+            window = makeSaverWindow(display, 0, 0, c.width, c.height);
+        }
+        ASSERT_NE(window, 0u);
+        XMapWindow(display, window);
+        XSync(display, False);
+        ProcessResult result;
+        std::thread host([&] {
+            result = runProcess({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--window-id",
+                                 hexId(window), "--seconds", "30"},
+                                {"XDG_CONFIG_HOME=" + config.path()});
+        });
+        if (c.laterWidth) {
+            EXPECT_TRUE(eventually([&] { return framesBegun(display, window); }));
+            XResizeWindow(display, window, c.laterWidth, c.laterHeight);
+            XSync(display, False);
+        }
+        host.join();
+        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        XDestroyWindow(display, window);
+        XSync(display, False);
+    }
+}
+
+// However long a frame takes, a stop signal, the end of the run's time and
+// the window's destruction end the run at once, with status 0. Here frames
+// take for ever: the test holds the X server, which answers no one else.
+TEST(GivenWindowLimits, StopsAreHonouredWhileAFrameHangs) {
+    enum class Stop { signal, runTime, windowDestroyed };
+    struct StopCase {
+        const char* name;
+        Stop stop;
+    };
+    const std::vector<StopCase> cases = {
+        {"stop signal", Stop::signal}, {"run's time", Stop::runTime}, {"window destroyed", Stop::windowDestroyed}};
+    RootPicture root;
+    ASSERT_TRUE(root.open());
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Display* display = root.display;
+        const TemporaryConfig config;
+        const Window window = makeSaverWindow(display, 0, 0, 160, 120);
+        ASSERT_NE(window, 0u);
+        XMapWindow(display, window);
+        XSync(display, False);
+        RunningProcess host;
+        ASSERT_TRUE(host.start({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--window-id",
+                                hexId(window), "--seconds", c.stop == Stop::runTime ? "3" : "600"},
+                               {"XDG_CONFIG_HOME=" + config.path()}));
+        ASSERT_TRUE(eventually([&] { return framesBegun(display, window); }));
+        // A few frames, and the host's watch on the window in place.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        XGrabServer(display);
+        XSync(display, False);
+        if (c.stop == Stop::signal) host.signal(SIGTERM);
+        if (c.stop == Stop::windowDestroyed) {
+            XDestroyWindow(display, window);
+            XSync(display, False);
+        }
+        // Not a measure of speed: held, the host would never end by itself.
+        const int status = host.wait(15.0);
+        XUngrabServer(display);
+        XSync(display, False);
+        EXPECT_EQ(status, 0);
+        if (c.stop != Stop::windowDestroyed) XDestroyWindow(display, window);
+        XSync(display, False);
+    }
+}
 
 struct OwnWindowCase {
     const char* name;

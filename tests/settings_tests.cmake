@@ -26,3 +26,8 @@ if(TARGET pyrelume-host)
   set_tests_properties(host_configure_test PROPERTIES RESOURCE_LOCK root_window)
 endif()
 set_tests_properties(settings_dialog_test PROPERTIES RESOURCE_LOCK root_window)
+# Any GTK or GLib warning of the critical kind stops the dialog at once.
+set_property(TEST settings_dialog_test APPEND PROPERTY ENVIRONMENT G_DEBUG=fatal-criticals)
+if(TARGET pyrelume-host)
+  set_property(TEST host_configure_test APPEND PROPERTY ENVIRONMENT G_DEBUG=fatal-criticals)
+endif()

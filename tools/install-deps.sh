@@ -11,10 +11,10 @@ packages=(
   # compilers and build tools
   build-essential cmake ninja-build pkg-config binutils
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
-  # OpenGL, X11 and the host's window library, whose native header reads
+  # OpenGL, X11, XCB for the stop watcher, and the host's window library, whose native header reads
   # the RandR and Render extension headers
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-  libx11-dev libxext-dev libxrandr-dev libxrender-dev libglfw3-dev
+  libx11-dev libxext-dev libxrandr-dev libxrender-dev libglfw3-dev libxcb1-dev
   # pictures, PNG and JPEG; the resource generator draws letters from a
   # packaged font
   libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
@@ -24,6 +24,8 @@ packages=(
   # which run under wine
   libgtest-dev googletest libbenchmark-dev
   xvfb x11-utils xauth
+  # which files a run opens, for the test that the desktop picture is read once
+  strace
   wine wine64
   # key presses for the settings dialog's end-to-end test
   libxtst-dev

@@ -1,13 +1,15 @@
 #include "platform/posix/desktop_image.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 namespace {
 
 struct LoadedPicture {
     bool tried = false;
-    bool usable = false;
-    RgbPicture picture;  // freed when the library is unloaded
+    const RgbPicture* usable = nullptr;  // the host's, or ours below
+    RgbPicture picture;                  // freed when the library is unloaded
 };
 
 LoadedPicture loaded;
@@ -25,12 +27,16 @@ const RgbPicture* desktopPicture() {
     if (!desktopFromPicture()) return nullptr;
     if (!loaded.tried) {
         loaded.tried = true;
+        const auto lent = reinterpret_cast<LentPicture>(dlsym(RTLD_DEFAULT, lentPictureFunction));
+        if (lent && lent(picturePath(), &loaded.usable)) return loaded.usable;
         // Nothing is reported from here: the host has checked the file and
         // said what was wrong with it; a failed capture leaves white.
         PictureProblem ignored;
-        loaded.usable = readPictureFile(picturePath(), loaded.picture, ignored);
+        if (readPictureFile(picturePath(), loaded.picture, ignored)) {
+            loaded.usable = &loaded.picture;
+        }
     }
-    return loaded.usable ? &loaded.picture : nullptr;
+    return loaded.usable;
 }
 
 BOOL desktopPictureRect(LPRECT rect) {

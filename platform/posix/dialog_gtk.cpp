@@ -458,6 +458,7 @@ GtkWidget* makeControl(DialogRecord& dialog, ControlRecord& control) {
         g_signal_connect(widget, "motion-notify-event", G_CALLBACK(onScrollMoved), &control);
         g_signal_connect(widget, "button-release-event", G_CALLBACK(onScrollReleased), &control);
         g_signal_connect(widget, "scroll-event", G_CALLBACK(onScrollWheel), &control);
+        control.widget = widget;
         showScrollPosition(&control);
     } else if (isClass(entry, "COMBOBOX")) {
         // The template's height is the open list's; the closed box is one line.

@@ -139,8 +139,13 @@ bool decodePng(Decoding& decoding) {
 struct JpegDecoding {
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
+    jpeg_progress_mgr progress;
     jmp_buf jump;
     Decoding* decoding;
+    uint8_t* inkRow;            // from malloc: one row of CMYK, converted to RGB
+    uint64_t blockVisits;       // blocks that the scans so far have gone over
+    uint64_t blockVisitBudget;  // past this the file costs too much to decode
+    int scansCounted;
 };
 
 [[noreturn]] void failJpeg(j_common_ptr info) {
@@ -151,13 +156,57 @@ struct JpegDecoding {
     std::longjmp(jpeg->jump, 1);
 }
 
-// Warnings pass, except the end of the data: the library would paint the
-// rest grey and call the picture whole.
+// Warnings about the pixels' data end the decoding: the library would go on
+// and paint what it lost grey. Only those about data we do not use pass.
 void onJpegMessage(j_common_ptr info, int level) {
-    if (level >= 0 || info->err->msg_code != JWRN_JPEG_EOF) return;
+    const int code = info->err->msg_code;
+    if (level >= 0 || code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM || code == JWRN_BOGUS_ICC) {
+        return;
+    }
     JpegDecoding* jpeg = static_cast<JpegDecoding*>(info->client_data);
-    jpeg->decoding->ended = true;
+    if (code == JWRN_JPEG_EOF) {
+        jpeg->decoding->ended = true;
+    } else {
+        char text[JMSG_LENGTH_MAX];
+        (*info->err->format_message)(info, text);
+        describe(*jpeg->decoding->problem, "is a damaged JPEG (%s)", text);
+    }
     std::longjmp(jpeg->jump, 1);
+}
+
+// Each scan of a progressive file goes over every block of its components
+// again; a file of many scans costs far more than its pixels. The usual
+// progressions go over each block about five times.
+constexpr uint64_t blockVisitsPerBlock = 16;
+
+uint64_t blocksOf(const jpeg_component_info& component) {
+    return uint64_t{component.width_in_blocks} * component.height_in_blocks;
+}
+
+// Called often while the scans are read: counts the cost of each new scan.
+void countScans(j_common_ptr common) {
+    JpegDecoding* jpeg = static_cast<JpegDecoding*>(common->client_data);
+    jpeg_decompress_struct& info = jpeg->info;
+    if (info.input_scan_number == jpeg->scansCounted) return;
+    jpeg->scansCounted = info.input_scan_number;
+    for (int i = 0; i < info.comps_in_scan; ++i) jpeg->blockVisits += blocksOf(*info.cur_comp_info[i]);
+    if (jpeg->blockVisits > jpeg->blockVisitBudget) {
+        describe(*jpeg->decoding->problem, "is a JPEG of too many scans for its size (%ux%u pixels)",
+                 info.image_width, info.image_height);
+        std::longjmp(jpeg->jump, 1);
+    }
+}
+
+// Ink to light: the Adobe marker says the file holds the ink inverted, as
+// most CMYK files do.
+void inkToRgb(const uint8_t* ink, uint8_t* rgb, uint32_t width, bool inverted) {
+    for (uint32_t x = 0; x < width; ++x, ink += 4, rgb += 3) {
+        const unsigned black = inverted ? ink[3] : 255u - ink[3];
+        for (int c = 0; c < 3; ++c) {
+            const unsigned light = inverted ? ink[c] : 255u - ink[c];
+            rgb[c] = static_cast<uint8_t>((light * black + 127u) / 255u);
+        }
+    }
 }
 
 bool decodeJpeg(Decoding& decoding, JpegDecoding& jpeg) {
@@ -168,19 +217,34 @@ bool decodeJpeg(Decoding& decoding, JpegDecoding& jpeg) {
     jpeg.info.client_data = &jpeg;
     if (setjmp(jpeg.jump) == 0) {
         jpeg_create_decompress(&jpeg.info);
+        jpeg.progress.progress_monitor = countScans;
+        jpeg.info.progress = &jpeg.progress;
         jpeg_stdio_src(&jpeg.info, decoding.file);
         jpeg_read_header(&jpeg.info, TRUE);
-        if (makeRows(decoding, jpeg.info.image_width, jpeg.info.image_height)) {
-            jpeg.info.out_color_space = JCS_RGB;
+        const J_COLOR_SPACE space = jpeg.info.jpeg_color_space;
+        const bool ink = space == JCS_CMYK || space == JCS_YCCK;
+        if (space != JCS_GRAYSCALE && space != JCS_YCbCr && space != JCS_RGB && !ink) {
+            describe(*decoding.problem, "is a JPEG in an unsupported colour space");
+        } else if (makeRows(decoding, jpeg.info.image_width, jpeg.info.image_height)) {
+            for (int i = 0; i < jpeg.info.num_components; ++i) {
+                jpeg.blockVisitBudget += blocksOf(jpeg.info.comp_info[i]) * blockVisitsPerBlock;
+            }
+            jpeg.info.out_color_space = ink ? JCS_CMYK : JCS_RGB;
+            if (ink) jpeg.inkRow = static_cast<uint8_t*>(std::malloc(size_t{decoding.width} * 4u));
             jpeg_start_decompress(&jpeg.info);
-            if (jpeg.info.output_components != 3 || jpeg.info.output_width != decoding.width ||
-                jpeg.info.output_height != decoding.height) {
+            if (jpeg.info.output_components != (ink ? 4 : 3) ||
+                jpeg.info.output_width != decoding.width ||
+                jpeg.info.output_height != decoding.height || (ink && !jpeg.inkRow)) {
                 describe(*decoding.problem, "is a JPEG of an unsupported kind");
             } else {
                 bool rowsRead = true;
                 while (rowsRead && jpeg.info.output_scanline < jpeg.info.output_height) {
-                    JSAMPROW row = rowAt(decoding, jpeg.info.output_scanline);
+                    uint8_t* rgb = rowAt(decoding, jpeg.info.output_scanline);
+                    JSAMPROW row = ink ? jpeg.inkRow : rgb;
                     rowsRead = jpeg_read_scanlines(&jpeg.info, &row, 1) == 1;
+                    if (rowsRead && ink) {
+                        inkToRgb(jpeg.inkRow, rgb, decoding.width, jpeg.info.saw_Adobe_marker);
+                    }
                 }
                 if (rowsRead) {
                     jpeg_finish_decompress(&jpeg.info);
@@ -192,6 +256,7 @@ bool decodeJpeg(Decoding& decoding, JpegDecoding& jpeg) {
         }
     }
     jpeg_destroy_decompress(&jpeg.info);
+    std::free(jpeg.inkRow);
     return decoding.decoded;
 }
 

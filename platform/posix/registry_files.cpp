@@ -196,6 +196,14 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
     return ERROR_SUCCESS;
 }
 
+LONG RegDeleteValueA(HKEY key, LPCSTR valueName) {
+    std::string path;
+    if (!valuePath(key, valueName, path)) return ERROR_FILE_NOT_FOUND;
+    if (!key->writable) return ERROR_ACCESS_DENIED;
+    if (unlink(path.c_str()) != 0) return errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
+    return syncFolder(key->folder) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+}
+
 LONG RegCloseKey(HKEY key) {
     if (!key || key == HKEY_CURRENT_USER) return ERROR_INVALID_HANDLE;
     delete key;

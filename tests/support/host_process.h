@@ -18,6 +18,9 @@ ProcessResult runProcess(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {},
                          const std::string& directory = std::string());
 
+// The processes whose parent is `parent`, read from /proc.
+std::vector<pid_t> childrenOf(pid_t parent);
+
 // Every file below `folder`, as paths relative to it, sorted.
 std::vector<std::string> filesBelow(const std::string& folder);
 

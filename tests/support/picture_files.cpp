@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 // After <cstdio>: the JPEG library's header needs FILE and size_t.
 #include <jpeglib.h>
@@ -115,8 +117,11 @@ bool writePngHeader(const std::string& path, uint32_t width, uint32_t height) {
     return writePng(path, width, height, shapeOf(PngLayout::rgb), colourBlocks, nullptr);
 }
 
-bool writeBlocksJpeg(const std::string& path, int width, int height, const Blocks& blocks,
-                     bool grey, bool progressive) {
+namespace {
+
+// Writes the blocks; kind null: baseline or progressive as asked.
+bool writeJpeg(const std::string& path, int width, int height, const Blocks& blocks, bool grey,
+               bool progressive, const JpegKind* kind) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     // The library's own error handling ends the test program: it is only
@@ -126,22 +131,58 @@ bool writeBlocksJpeg(const std::string& path, int width, int height, const Block
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
     jpeg_stdio_dest(&info, file);
+    const bool cmyk = kind && *kind == JpegKind::cmyk;
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = grey ? 1 : 3;
-    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    info.input_components = grey ? 1 : cmyk ? 4 : 3;
+    info.in_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
     if (progressive) jpeg_simple_progression(&info);
+    std::vector<jpeg_scan_info> scans;
+    const bool noise = kind && (*kind == JpegKind::noiseBaseline || *kind == JpegKind::noiseBitByBit);
+    if (kind && (*kind == JpegKind::scanPerCoefficient || *kind == JpegKind::noiseBitByBit)) {
+        // The noise's DC bits, too, come one scan at a time after the first.
+        constexpr int dcLowBits = 4;
+        scans.push_back({info.num_components, {0, 1, 2, 0}, 0, 0, 0, noise ? dcLowBits : 0});
+        for (int bit = noise ? dcLowBits : 0; bit > 0; --bit) {
+            scans.push_back({info.num_components, {0, 1, 2, 0}, 0, 0, bit, bit - 1});
+        }
+        for (int component = 0; component < info.num_components; ++component) {
+            if (noise) {
+                // The highest bit that 8-bit samples allow first, then one
+                // refinement for each bit below it.
+                constexpr int highestBit = 10;
+                scans.push_back({1, {component, 0, 0, 0}, 1, 63, 0, highestBit});
+                for (int bit = highestBit; bit > 0; --bit) {
+                    scans.push_back({1, {component, 0, 0, 0}, 1, 63, bit, bit - 1});
+                }
+                info.comp_info[component].h_samp_factor = 1;
+                info.comp_info[component].v_samp_factor = 1;
+            } else {
+                for (int k = 1; k < 64; ++k) scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 0});
+            }
+        }
+        info.scan_info = scans.data();
+        info.num_scans = static_cast<int>(scans.size());
+    }
     jpeg_start_compress(&info, TRUE);
     std::vector<uint8_t> row(static_cast<size_t>(width) * static_cast<size_t>(info.input_components));
     while (info.next_scanline < info.image_height) {
         const int y = static_cast<int>(info.next_scanline);
         for (int x = 0; x < width; ++x) {
-            const Rgb colour = blockAt(blocks, x, y, width, height);
-            for (int c = 0; c < info.input_components; ++c) {
-                row[static_cast<size_t>(x * info.input_components + c)] = static_cast<uint8_t>(colour[c]);
+            Rgb colour = blockAt(blocks, x, y, width, height);
+            if (noise) {
+                uint32_t hash = static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 2246822519u;
+                hash ^= hash >> 15;
+                hash *= 2654435769u;
+                colour = {static_cast<int>(hash & 255), static_cast<int>(hash >> 8 & 255),
+                          static_cast<int>(hash >> 16 & 255)};
             }
+            uint8_t* out = &row[static_cast<size_t>(x * info.input_components)];
+            for (int c = 0; c < (grey ? 1 : 3); ++c) out[c] = static_cast<uint8_t>(colour[c]);
+            // Inverted ink, no black: the light itself, and full "no black".
+            if (cmyk) out[3] = 255;
         }
         JSAMPROW pointer = row.data();
         jpeg_write_scanlines(&info, &pointer, 1);
@@ -149,6 +190,34 @@ bool writeBlocksJpeg(const std::string& path, int width, int height, const Block
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+bool writeBlocksJpeg(const std::string& path, int width, int height, const Blocks& blocks,
+                     bool grey, bool progressive) {
+    return writeJpeg(path, width, height, blocks, grey, progressive, nullptr);
+}
+
+bool writeBlocksJpegOf(const std::string& path, int width, int height, const Blocks& blocks,
+                       JpegKind kind) {
+    const bool progressive = kind == JpegKind::scanPerCoefficient || kind == JpegKind::noiseBitByBit;
+    return writeJpeg(path, width, height, blocks, false, progressive, &kind);
+}
+
+bool cutFirstScan(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t scan = bytes.find("\xff\xda");
+    if (scan == std::string::npos || scan + 4 > bytes.size()) return false;
+    const size_t header = (static_cast<uint8_t>(bytes[scan + 2]) << 8) | static_cast<uint8_t>(bytes[scan + 3]);
+    const size_t cut = scan + 2 + header + 16;
+    if (cut + 2 >= bytes.size()) return false;
+    bytes.resize(cut);
+    bytes += "\xff\xd9";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out.flush());
 }
 
 namespace {
@@ -222,6 +291,13 @@ bool makeDamagedPng(const std::string& path) {
 }
 bool makeTooWidePng(const std::string& path) { return writePngHeader(path, 20000, 16); }
 bool makeTooManyPixelsPng(const std::string& path) { return writePngHeader(path, 16384, 4097); }
+bool makeCmykJpeg(const std::string& path) {
+    return writeBlocksJpegOf(path, w, h, colourBlocks, JpegKind::cmyk);
+}
+bool makeScanPerCoefficientJpeg(const std::string& path) {
+    return writeBlocksJpegOf(path, w, h, colourBlocks, JpegKind::scanPerCoefficient);
+}
+bool makeCutJpeg(const std::string& path) { return makeJpeg(path) && cutFirstScan(path); }
 bool makeTooWideJpeg(const std::string& path) {
     return writeBlocksJpeg(path, 16400, 16, colourBlocks, false, false);
 }
@@ -238,6 +314,7 @@ const std::vector<PictureFileCase>& pictureFileCases() {
         {"baseline.jpg", makeJpeg, nullptr, &colourBlocks, 3, false},
         {"progressive.jpg", makeProgressiveJpeg, nullptr, &colourBlocks, 3, false},
         {"grey.jpg", makeGreyJpeg, nullptr, &greyBlocks, 3, false},
+        {"cmyk.jpg", makeCmykJpeg, nullptr, &colourBlocks, 3, false},
         {"missing.png", makeMissing, "cannot be opened (No such file or directory)", nullptr, 0, false},
         {"folder.png", makeFolder, "is not a regular file", nullptr, 0, false},
         {"unreadable.png", makeUnreadable, "cannot be opened (Permission denied)", nullptr, 0, true},
@@ -245,6 +322,10 @@ const std::vector<PictureFileCase>& pictureFileCases() {
         {"words.txt", makeText, "is neither a PNG nor a JPEG picture", nullptr, 0, false},
         {"truncated.png", makeTruncatedPng, "is truncated", nullptr, 0, false},
         {"truncated.jpg", makeTruncatedJpeg, "is truncated", nullptr, 0, false},
+        {"cut-with-end.jpg", makeCutJpeg,
+         "is a damaged JPEG (Corrupt JPEG data: premature end of data segment)", nullptr, 0, false},
+        {"scan-per-coefficient.jpg", makeScanPerCoefficientJpeg,
+         "is a JPEG of too many scans for its size (96x64 pixels)", nullptr, 0, false},
         {"damaged.png", makeDamagedPng, "is a damaged PNG (IDAT: CRC error)", nullptr, 0, false},
         {"too-wide.png", makeTooWidePng,
          "is too large: 20000x16 pixels (at most 16384 on a side and 67108864 in all)", nullptr, 0,

@@ -37,6 +37,20 @@ bool writeBlocksPng(const std::string& path, PngLayout layout, int width, int he
 bool writeBlocksJpeg(const std::string& path, int width, int height, const Blocks& blocks,
                      bool grey, bool progressive);
 
+// The ways of writing a JPEG past those: CMYK as most programs write it
+// (with the Adobe marker, the ink inverted); progressive with one scan for
+// each coefficient of each colour, every block visited 64 times; noise in
+// place of the blocks, baseline; and the costliest file that the decoder
+// takes: that noise with each colour's bits sent one scan at a time, every
+// block visited 16 times.
+enum class JpegKind { cmyk, scanPerCoefficient, noiseBaseline, noiseBitByBit };
+bool writeBlocksJpegOf(const std::string& path, int width, int height, const Blocks& blocks,
+                       JpegKind kind);
+
+// Cuts a JPEG a few bytes into its first scan's data and ends it there with
+// an end marker: whole in form, its data missing.
+bool cutFirstScan(const std::string& path);
+
 // A PNG signature and header declaring this size, and nothing more.
 bool writePngHeader(const std::string& path, uint32_t width, uint32_t height);
 
