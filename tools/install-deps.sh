@@ -38,6 +38,8 @@ packages=(
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # the demo's video
   ffmpeg
+  # the fuzz targets: clang with libFuzzer and the sanitizers' runtimes
+  clang-14 libclang-rt-14-dev
 )
 
 if [ "${1:-}" = "--list" ]; then

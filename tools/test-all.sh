@@ -2,7 +2,8 @@
 # Every test: installs what is missing, then builds and runs the test suite
 # twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer),
 # cross-compiles the module for 32- and 64-bit Windows and checks the files
-# it makes, runs the 64-bit build's tests under wine, and checks that the
+# it makes, runs the 64-bit build's tests under wine, runs the fuzz targets
+# for a bounded time (tools/fuzz.sh), and checks that the
 # installer alone brings everything the builds used. ctest starts and stops
 # its own Xvfb for the tests that need a display.
 set -euo pipefail
@@ -37,9 +38,14 @@ for preset in win32 win64; do
   record "$executed" cmake --build --preset "$preset" -j "$jobs"
   record --sample "$executed" ctest --preset "$preset" -j "$jobs"
 done
+# The parsers of outside bytes under libFuzzer, a minute each, two at a
+# time; a crash fails the run. LeakSanitizer cannot work under a tracer, so
+# this run is recorded by sampling.
+echo "=== fuzz"
+record --sample "$executed" tools/fuzz.sh
 # Everything these builds read, load and run must come from the installer,
 # so a fresh machine gets as far as this one did.
 echo "=== fresh-machine check"
 tools/check-fresh-machine.sh --executed "$executed" tools/install-deps.sh \
-  build build-asan build-win32 build-win64
+  build build-asan build-fuzz build-win32 build-win64
 echo "all tests passed; Windows module: build-win32/pyrelume.qk4m"
