@@ -21,3 +21,8 @@ void CatchStopSignals() {
 }
 
 bool StopRequested() { return stopSignal != 0; }
+
+void ReleaseStopSignals() {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+}

@@ -4,3 +4,6 @@
 
 void CatchStopSignals();
 bool StopRequested();
+
+// Gives SIGTERM and SIGINT back their default action: they end the program.
+void ReleaseStopSignals();
