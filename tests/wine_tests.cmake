@@ -68,8 +68,19 @@ endforeach()
 pyrelume_test(wine_dialog_test SOURCES wine_dialog_test.cpp
   support/win32_dialog_driver.cpp support/png_picture_stored.cpp
   ${PROJECT_SOURCE_DIR}/host/module_loader.cpp ${PROJECT_SOURCE_DIR}/host/png_stored.cpp
+  ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
   LIBS pyrelume_platform)
 target_compile_definitions(wine_dialog_test PRIVATE PYRELUME_PICTURE_DIR="Z:${CMAKE_CURRENT_BINARY_DIR}"
   PYRELUME_HOST_PATH="Z:$<TARGET_FILE:pyrelume-host>")
 add_dependencies(wine_dialog_test pyrelume pyrelume-host)
 set_tests_properties(wine_dialog_test PROPERTIES RESOURCE_LOCK wine_desktop)
+
+# pyrelume.scr as Windows starts it: every switch, full screen over the known
+# desktop, the preview in a window of the test's, and the dialog.
+pyrelume_test(wine_saver_test SOURCES wine_saver_test.cpp
+  support/win32_known_desktop.cpp support/win32_dialog_driver.cpp
+  ${PROJECT_SOURCE_DIR}/host/png_stored.cpp ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
+  LIBS pyrelume_platform)
+target_compile_definitions(wine_saver_test PRIVATE PYRELUME_SAVER_PATH="Z:$<TARGET_FILE:pyrelume_scr>")
+add_dependencies(wine_saver_test pyrelume pyrelume_scr)
+set_tests_properties(wine_saver_test PROPERTIES RESOURCE_LOCK wine_desktop)
