@@ -84,3 +84,12 @@ pyrelume_test(wine_saver_test SOURCES wine_saver_test.cpp
 target_compile_definitions(wine_saver_test PRIVATE PYRELUME_SAVER_PATH="Z:$<TARGET_FILE:pyrelume_scr>")
 add_dependencies(wine_saver_test pyrelume pyrelume_scr)
 set_tests_properties(wine_saver_test PROPERTIES RESOURCE_LOCK wine_desktop)
+
+# The installer in a fresh wine prefix of its own: install, run, uninstall.
+add_test(NAME wine_installer_test
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/installer_test.sh ${XVFB_STATE}
+          ${CMAKE_CURRENT_BINARY_DIR}/installer-wineprefix ${PYRELUME_SETUP}
+          ${PYRELUME_INSTALLER_DEFINES} ${PROJECT_SOURCE_DIR}/resources/help/readme.html
+          $<TARGET_FILE:wine_saver_test>)
+set_tests_properties(wine_installer_test PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 600
+  RESOURCE_LOCK wine_desktop)

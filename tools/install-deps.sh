@@ -25,6 +25,8 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   xvfb x11-utils xauth
   wine wine64
+  # the Windows installer, made with NSIS
+  nsis
   # key presses for the settings dialog's end-to-end test
   libxtst-dev
   # the package and its checks: dpkg-shlibdeps, the manual page, the desktop entry
