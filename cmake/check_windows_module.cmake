@@ -1,7 +1,9 @@
 # Checks a built Windows module as the host and users will get it: the
 # expected machine, exactly the listed exports under their plain names, no
-# imports beyond Windows' own libraries, and no debug information.
-#   cmake -DMODULE=<file> -DOBJDUMP=<objdump> -DFORMAT=<pei-i386|pei-x86-64> -P check_windows_module.cmake
+# imports beyond Windows' own libraries, and no debug information. With
+# NO_EXPORTS, a program that exports nothing: the screen saver.
+#   cmake -DMODULE=<file> -DOBJDUMP=<objdump> -DFORMAT=<pei-i386|pei-x86-64> [-DNO_EXPORTS=ON]
+#         -P check_windows_module.cmake
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/module_exports.cmake)
 
@@ -29,7 +31,11 @@ if(NOT headers MATCHES "file format ${FORMAT}\n")
 endif()
 
 # Every exported address has a name, and the names are the listed ones.
-pyrelume_export_names(expected)
+if(NO_EXPORTS)
+  set(expected "")
+else()
+  pyrelume_export_names(expected)
+endif()
 string(REGEX MATCH "\n\\[Ordinal/Name Pointer\\] Table\n[^\n]*(\n[^\n]+)*" table "${headers}")
 pyrelume_regex_captures(exports "\n\t\\[ *[0-9]+\\] ([^\n]+)" "${table}")
 string(REGEX MATCHALL " [0-9a-f]+ Export RVA" addresses "${headers}")

@@ -1,10 +1,13 @@
 // The host's window on Windows: a plain Win32 window with a WGL context,
 // double-buffered, made hidden so that a headless run can draw into its
-// back buffer and read it back.
+// back buffer and read it back. The screen saver's windows are made here
+// too, with the same context and frame calls.
 #include "host/gl_window.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "host/saver_window.h"
 
 #include "platform/gl_api.h"
 
@@ -13,6 +16,12 @@ struct HostWindowParts {
     HDC dc = nullptr;
     HGLRC context = nullptr;
     bool closing = false;
+    // A full-screen saver: any key, any button or a mouse move beyond the
+    // slack from where the pointer was when it showed ends it.
+    bool endsOnInput = false;
+    POINT pointerStart = {};
+    // A preview: the window it fills, and ends with.
+    HWND parent = nullptr;
 };
 
 namespace {
@@ -21,9 +30,46 @@ const char* const windowClassName = "PyrelumeHostWindow";
 constexpr DWORD windowedStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD fullscreenStyle = WS_POPUP;
 
+// True when the message is input that ends a full-screen saver.
+bool endsSaver(const HostWindowParts& parts, HWND window, UINT message, LPARAM lParam) {
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_XBUTTONDOWN:
+            return true;
+        case WM_MOUSEMOVE: {
+            // Client coordinates, which may be negative on a monitor left of
+            // or above the primary one.
+            POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            ClientToScreen(window, &at);
+            return std::abs(at.x - parts.pointerStart.x) > saverPointerSlack ||
+                   std::abs(at.y - parts.pointerStart.y) > saverPointerSlack;
+        }
+        default:
+            return false;
+    }
+}
+
 LRESULT CALLBACK handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* parts = reinterpret_cast<HostWindowParts*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (parts && parts->endsOnInput) {
+        if (message == WM_SETCURSOR) {
+            SetCursor(nullptr);
+            return TRUE;
+        }
+        if (endsSaver(*parts, window, message, lParam)) {
+            parts->closing = true;
+            return 0;
+        }
+    }
     switch (message) {
+        case WM_DESTROY:
+            // A preview's parent took it along.
+            if (parts) parts->closing = true;
+            return 0;
         case WM_CLOSE:
             // The frame loop ends the run and closes the window itself.
             if (parts) parts->closing = true;
@@ -106,15 +152,15 @@ bool ScreenSize(int& width, int& height) {
     return width > 0 && height > 0;
 }
 
-bool OpenHostWindow(int width, int height, HostWindow& out) {
-    if (width <= 0 || height <= 0) {
-        if (!ScreenSize(width, height)) return false;
-    }
-    // Frameless until shown, so that the drawing area of a headless run is
-    // exactly the size asked for, even the whole screen's.
-    auto* parts = new HostWindowParts();
-    parts->window = CreateWindowExA(0, windowClassName, "Pyrelume", fullscreenStyle, 0, 0, width,
-                                    height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+namespace {
+
+// A hidden window of the host's class with its context current; `parts`
+// says how it behaves and is owned by `out` from here on.
+bool openWindow(HostWindowParts* parts, DWORD extendedStyle, DWORD style, const RECT& rect,
+                HostWindow& out) {
+    parts->window = CreateWindowExA(extendedStyle, windowClassName, "Pyrelume", style, rect.left,
+                                    rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                                    parts->parent, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!parts->window) {
         reportWin32Error("creating the window");
         delete parts;
@@ -129,6 +175,54 @@ bool OpenHostWindow(int width, int height, HostWindow& out) {
     }
     HostFramebufferSize(out, out.width, out.height);
     return true;
+}
+
+RECT virtualScreen() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+}  // namespace
+
+bool OpenHostWindow(int width, int height, HostWindow& out) {
+    if (width <= 0 || height <= 0) {
+        if (!ScreenSize(width, height)) return false;
+    }
+    // Frameless until shown, so that the drawing area of a headless run is
+    // exactly the size asked for, even the whole screen's.
+    return openWindow(new HostWindowParts(), 0, fullscreenStyle, {0, 0, width, height}, out);
+}
+
+bool OpenSaverWindow(HWND parent, HostWindow& out) {
+    auto* parts = new HostWindowParts();
+    if (!parent) {
+        parts->endsOnInput = true;
+        return openWindow(parts, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, fullscreenStyle,
+                          virtualScreen(), out);
+    }
+    parts->parent = parent;
+    RECT client = {};
+    GetClientRect(parent, &client);
+    return openWindow(parts, 0, WS_CHILD | WS_CLIPSIBLINGS, client, out);
+}
+
+void ShowSaverWindow(HostWindow& window) {
+    HostWindowParts& parts = *window.parts;
+    if (parts.parent) {
+        ShowWindow(parts.window, SW_SHOWNA);
+    } else {
+        // Where the pointer rests before any move the showing may cause.
+        GetCursorPos(&parts.pointerStart);
+        const RECT screen = virtualScreen();
+        SetWindowPos(parts.window, HWND_TOPMOST, screen.left, screen.top, screen.right - screen.left,
+                     screen.bottom - screen.top, SWP_SHOWWINDOW);
+        SetForegroundWindow(parts.window);
+        SetFocus(parts.window);
+    }
+    UpdateWindow(parts.window);
+    syncToRefresh();
 }
 
 void ShowHostWindow(HostWindow& window, bool fullscreen) {
@@ -180,7 +274,18 @@ bool PollHostWindow(HostWindow& window) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    return !window.parts->closing;
+    HostWindowParts& parts = *window.parts;
+    if (parts.parent && !parts.closing) {
+        // The parent may live in another process, which can end without
+        // taking our child along first; and the preview follows its size.
+        RECT client = {};
+        if (!IsWindow(parts.parent) || !GetClientRect(parts.parent, &client)) {
+            parts.closing = true;
+        } else if (client.right != window.width || client.bottom != window.height) {
+            MoveWindow(parts.window, 0, 0, client.right, client.bottom, FALSE);
+        }
+    }
+    return !parts.closing;
 }
 
 void HostFramebufferSize(const HostWindow& window, int& width, int& height) {

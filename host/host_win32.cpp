@@ -1,5 +1,5 @@
-// The host's services that differ on Windows: the module is found beside the
-// program; Ctrl+C ends a run as the stop signals do on Linux; and what
+// The host's services that differ on Windows: Ctrl+C ends a run as the stop
+// signals do on Linux; and what
 // belongs to an X screen (a window another program gives, one fire per
 // monitor, painting the root, a picture standing in for it) is not here.
 #include <csignal>
@@ -8,7 +8,6 @@
 
 #include "host/desktop_picture.h"
 #include "host/host_runs.h"
-#include "host/module_path.h"
 #include "host/root_painter.h"
 #include "host/screen_plan.h"
 #include "host/stop_signals.h"
@@ -21,18 +20,6 @@ volatile std::sig_atomic_t stopSignal = 0;
 void noteStop(int signal) { stopSignal = signal; }
 
 }  // namespace
-
-bool FindDefaultModule(std::string& path, std::string& message) {
-    char program[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
-    std::string folder(program, length < sizeof program ? length : 0);
-    const size_t separator = folder.find_last_of("\\/");
-    folder.erase(separator == std::string::npos ? 0 : separator + 1);
-    path = folder + PYRELUME_MODULE_FILE;
-    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-    message = "no " + path + " (name one with --module PATH)";
-    return false;
-}
 
 void CatchStopSignals() {
     std::signal(SIGINT, noteStop);

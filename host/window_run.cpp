@@ -17,11 +17,21 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options, const D
         std::fprintf(stderr, "pyrelume-host: cannot open a window with an OpenGL context\n");
         return 1;
     }
-    // Every window shows only once the desktop is grabbed, so the picture
-    // never holds it. A full-screen run hands the module its window to move
-    // aside and back, as the module expects; a window that shares the screen
-    // with others is not the module's to move, and needs no moving.
+    // A full-screen run hands the module its window to move aside and back,
+    // as the module expects; a window that shares the screen with others is
+    // not the module's to move, and needs no moving.
     const HostWindowHandle handle = options.fullscreen ? NativeWindowHandle(host) : nullptr;
+    return RunInHostWindow(module, host, handle, options.seconds, [&](HostWindow& shown) {
+        if (area) {
+            ShowHostWindowOn(shown, *area);
+        } else {
+            ShowHostWindow(shown, options.fullscreen);
+        }
+    });
+}
+
+int RunInHostWindow(const ModuleExports& module, HostWindow& host, HostWindowHandle handle,
+                    double seconds, const std::function<void(HostWindow&)>& show) {
     const DrawableLimit limit = CurrentDrawableLimit();
     std::string message;
     if (!DrawableFits(host.width, host.height, limit, message)) {
@@ -29,29 +39,27 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options, const D
         CloseHostWindow(host);
         return 1;
     }
+    // Every window shows only once the desktop is grabbed, so the picture
+    // never holds it.
     glViewport(0, 0, host.width, host.height);
     if (!StartModule(module, host.width, host.height, handle)) {
         CloseHostWindow(host);
         return 1;
     }
-    if (area) {
-        ShowHostWindowOn(host, *area);
-    } else {
-        ShowHostWindow(host, options.fullscreen);
-    }
+    show(host);
 
     // Frame times start after the setup, whose wait is not a frame.
     FramePacer pacer(saverFramesPerSecond);
     const double start = HostClockSeconds();
     double last = start;
-    WatchRunFrames(options.seconds);
+    WatchRunFrames(seconds);
     int status = 0;
     while (!StopRequested()) {
         const bool open = PollHostWindow(host);
         if (WindowSystemLost()) EndForLostDisplay();
         if (!open) break;
         const double now = HostClockSeconds();
-        if (options.seconds > 0.0 && now - start >= options.seconds) break;
+        if (seconds > 0.0 && now - start >= seconds) break;
         int framebufferWidth = 0;
         int framebufferHeight = 0;
         HostFramebufferSize(host, framebufferWidth, framebufferHeight);

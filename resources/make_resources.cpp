@@ -1,5 +1,6 @@
 // Makes the module's resources: the three bitmaps, drawn by our own code,
-// and the resource script that names them.
+// and the resource script that names them; and the screen saver's icon and
+// script, and the installer's defines.
 //   make_resources <TrueType font> <output folder>
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "resources/font_raster.h"
 #include "resources/pictures.h"
+#include "resources/product.h"
 #include "resources/resource_ids.h"
 #include "resources/resource_script.h"
 
@@ -76,10 +78,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s%s\n", folder.c_str(), embeddedBitmapsFile);
         return 1;
     }
-    const std::string script = folder + resourceScriptFile;
-    if (!writeResourceScript(script)) {
-        std::fprintf(stderr, "cannot write %s\n", script.c_str());
+    if (!writeIcon(drawIcon(saverIconSize), folder + saverIconFile)) {
+        std::fprintf(stderr, "cannot write %s%s\n", folder.c_str(), saverIconFile);
         return 1;
+    }
+    const struct {
+        const char* file;
+        std::string text;
+    } texts[] = {{resourceScriptFile, resourceScript()},
+                 {saverResourceScriptFile, saverResourceScript()},
+                 {installerDefinesFile, installerDefines()}};
+    for (const auto& text : texts) {
+        if (!writeTextFile(folder + text.file, text.text)) {
+            std::fprintf(stderr, "cannot write %s%s\n", folder.c_str(), text.file);
+            return 1;
+        }
     }
     return 0;
 }

@@ -39,26 +39,21 @@ Picture makeRgbPicture(int width, int height) {
     return picture;
 }
 
-bool writeBmp(const Picture& picture, const std::string& path) {
+namespace {
+
+// The header and the rows of a 24-bit or indexed bitmap as a file keeps them
+// after its file header; `heightFactor` 2 gives an icon's height, which
+// counts the transparency mask below the colours.
+void putBitmap(std::vector<uint8_t>& out, const Picture& picture, uint32_t heightFactor) {
     const uint32_t width = static_cast<uint32_t>(picture.width);
     const uint32_t height = static_cast<uint32_t>(picture.height);
     const uint32_t bytesPerPixel = static_cast<uint32_t>(picture.bitsPerPixel) / 8;
     const uint32_t rowBytes = width * bytesPerPixel;
     const uint32_t stride = (rowBytes + 3) & ~3u;
-    const uint32_t paletteBytes = static_cast<uint32_t>(picture.palette.size()) * 4;
-    const uint32_t bitsOffset = fileHeaderSize + infoHeaderSize + paletteBytes;
-
-    std::vector<uint8_t> out;
-    out.reserve(bitsOffset + stride * height);
-    out.push_back('B');
-    out.push_back('M');
-    putU32(out, bitsOffset + stride * height);
-    putU32(out, 0);
-    putU32(out, bitsOffset);
 
     putU32(out, infoHeaderSize);
     putU32(out, width);
-    putU32(out, height);  // positive: rows bottom-up
+    putU32(out, height * heightFactor);  // positive: rows bottom-up
     putU16(out, 1);
     putU16(out, static_cast<uint32_t>(picture.bitsPerPixel));
     putU32(out, 0);  // BI_RGB
@@ -87,9 +82,59 @@ bool writeBmp(const Picture& picture, const std::string& path) {
         }
         out.resize(out.size() + (stride - rowBytes), 0);
     }
+}
 
+uint32_t bitmapBytes(const Picture& picture) {
+    const uint32_t rowBytes =
+        static_cast<uint32_t>(picture.width) * static_cast<uint32_t>(picture.bitsPerPixel) / 8;
+    return infoHeaderSize + static_cast<uint32_t>(picture.palette.size()) * 4 +
+           ((rowBytes + 3) & ~3u) * static_cast<uint32_t>(picture.height);
+}
+
+bool writeFile(const std::vector<uint8_t>& out, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
     return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+bool writeBmp(const Picture& picture, const std::string& path) {
+    const uint32_t bitsOffset =
+        fileHeaderSize + infoHeaderSize + static_cast<uint32_t>(picture.palette.size()) * 4;
+    const uint32_t fileBytes = fileHeaderSize + bitmapBytes(picture);
+    std::vector<uint8_t> out;
+    out.reserve(fileBytes);
+    out.push_back('B');
+    out.push_back('M');
+    putU32(out, fileBytes);
+    putU32(out, 0);
+    putU32(out, bitsOffset);
+    putBitmap(out, picture, 1);
+    return writeFile(out, path);
+}
+
+bool writeIcon(const Picture& picture, const std::string& path) {
+    constexpr uint32_t iconHeaderSize = 6 + 16;  // the file's header and one entry
+    const uint32_t maskStride = ((static_cast<uint32_t>(picture.width) + 31) / 32) * 4;
+    const uint32_t imageBytes =
+        bitmapBytes(picture) + maskStride * static_cast<uint32_t>(picture.height);
+    std::vector<uint8_t> out;
+    out.reserve(iconHeaderSize + imageBytes);
+    putU16(out, 0);
+    putU16(out, 1);  // an icon, not a cursor
+    putU16(out, 1);  // one image
+    out.push_back(static_cast<uint8_t>(picture.width));
+    out.push_back(static_cast<uint8_t>(picture.height));
+    out.push_back(0);  // no palette of its own
+    out.push_back(0);
+    putU16(out, 1);  // planes
+    putU16(out, static_cast<uint32_t>(picture.bitsPerPixel));
+    putU32(out, imageBytes);
+    putU32(out, iconHeaderSize);
+    putBitmap(out, picture, 2);
+    // An all-clear mask: every pixel opaque.
+    out.resize(out.size() + maskStride * static_cast<uint32_t>(picture.height), 0);
+    return writeFile(out, path);
 }

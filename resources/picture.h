@@ -25,3 +25,5 @@ Picture makeRgbPicture(int width, int height);
 
 // An uncompressed device-independent bitmap file; false when it can't be written.
 bool writeBmp(const Picture& picture, const std::string& path);
+// An icon file of the one 24-bit picture, wholly opaque; false when it can't be written.
+bool writeIcon(const Picture& picture, const std::string& path);

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "resources/product.h"
 #include "resources/resource_ids.h"
 
 namespace {
-
-const char* const productName = "Pyrelume";
 
 float clamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
 
@@ -215,6 +214,27 @@ Picture drawBanner(FontRaster& lettering) {
             uint8_t* pixel =
                 picture.pixels.data() +
                 (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+            pixel[0] = colour.red;
+            pixel[1] = colour.green;
+            pixel[2] = colour.blue;
+        }
+    }
+    return picture;
+}
+
+Picture drawIcon(int size) {
+    Picture picture = makeRgbPicture(size, size);
+    const float half = static_cast<float>(size) / 2.0f;
+    // One tongue: the heat falls off away from the middle and towards the top.
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float across = std::abs(static_cast<float>(x) + 0.5f - half) / half;
+            const float narrowing =
+                across * (1.0f + 1.5f * (1.0f - static_cast<float>(y) / static_cast<float>(size)));
+            const float heat = flameHeat(x * 4, y * 4, size * 4, 0.95f, 3) * clamp01(1.3f - narrowing);
+            const Rgb colour = fireColour(heat);
+            uint8_t* pixel = picture.pixels.data() +
+                             (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 3;
             pixel[0] = colour.red;
             pixel[1] = colour.green;
             pixel[2] = colour.blue;

@@ -11,3 +11,5 @@ Picture drawTitle(FontRaster& lettering);
 Picture drawGlyphStrip(FontRaster& glyphs);
 // Fire rising over a stylised desktop, the name above it; 24-bit colour.
 Picture drawBanner(FontRaster& lettering);
+// The screen saver's icon: a flame on black, square, 24-bit colour.
+Picture drawIcon(int size);

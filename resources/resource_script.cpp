@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "resources/product.h"
 #include "resources/resource_ids.h"
 #include "settings/dialog_template.h"
 
@@ -66,8 +67,49 @@ std::string resourceScript() {
     return script + "\n" + dialogScript(settingsDialogTemplate);
 }
 
-bool writeResourceScript(const std::string& path) {
-    const std::string text = resourceScript();
+std::string saverResourceScript() {
+    const std::string version = std::to_string(productVersionMajor) + "." +
+                                std::to_string(productVersionMinor);
+    const std::string versionNumbers = std::to_string(productVersionMajor) + ", " +
+                                       std::to_string(productVersionMinor) + ", 0, 0";
+    auto value = [](const char* name, const std::string& text) {
+        return "            VALUE " + quoted(name) + ", " + quoted(text.c_str()) + "\n";
+    };
+    std::string script = std::to_string(saverIconId) + " ICON " + quoted(saverIconFile) + "\n\n";
+    script += "STRINGTABLE\nBEGIN\n    " + std::to_string(saverNameStringId) + ", " +
+              quoted(productName) + "\nEND\n\n";
+    // Language 0x0409 in Unicode (1200): the block name and the translation agree.
+    script += "1 VERSIONINFO\nFILEVERSION " + versionNumbers + "\nPRODUCTVERSION " +
+              versionNumbers + "\nFILEOS 0x40004\nFILETYPE 0x1\nBEGIN\n"
+              "    BLOCK \"StringFileInfo\"\n    BEGIN\n        BLOCK \"040904B0\"\n        BEGIN\n";
+    script += value("CompanyName", makerName) + value("FileDescription", saverDescription) +
+              value("FileVersion", version) + value("InternalName", productName) +
+              value("OriginalFilename", saverFileName) + value("ProductName", productName) +
+              value("ProductVersion", version);
+    script += "        END\n    END\n    BLOCK \"VarFileInfo\"\n    BEGIN\n"
+              "        VALUE \"Translation\", 0x409, 1200\n    END\nEND\n";
+    return script;
+}
+
+std::string installerDefines() {
+    const std::string help = windowsHelpPagePath;
+    const size_t separator = help.find_last_of('\\');
+    // NSIS takes backslashes as they are; only a dollar sign needs doubling.
+    auto define = [](const char* name, const std::string& text) {
+        std::string value;
+        for (const char c : text) value += c == '$' ? std::string("$$") : std::string(1, c);
+        return "!define " + std::string(name) + " \"" + value + "\"\n";
+    };
+    return "; Made by make_resources from the product's names and the help page's path.\n" +
+           define("PRODUCT_NAME", productName) + define("MAKER_NAME", makerName) +
+           define("PRODUCT_VERSION", std::to_string(productVersionMajor) + "." +
+                                         std::to_string(productVersionMinor)) +
+           define("SAVER_FILE", saverFileName) +
+           define("INSTALL_FOLDER", help.substr(0, separator)) +
+           define("HELP_FILE", help.substr(separator + 1));
+}
+
+bool writeTextFile(const std::string& path, const std::string& text) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();

@@ -1,4 +1,5 @@
-// The resource script that the Windows build compiles into the module.
+// The resource scripts that the Windows build compiles into the module and
+// the screen saver, and the defines that the installer's script reads.
 #pragma once
 #include <string>
 
@@ -6,4 +7,12 @@ constexpr const char* resourceScriptFile = "pyrelume.rc";
 
 // The script's text: the bitmaps by file name, the settings dialog in full.
 std::string resourceScript();
-bool writeResourceScript(const std::string& path);
+// The screen saver's script: its icon, the name the screen saver list shows
+// and the version resource.
+std::string saverResourceScript();
+// NSIS defines: the product's names and version, the files it installs and
+// the folder the module's Help button looks in.
+std::string installerDefines();
+
+// Writes one of the texts; false when it can't be written.
+bool writeTextFile(const std::string& path, const std::string& text);

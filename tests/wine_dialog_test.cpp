@@ -137,23 +137,11 @@ TEST(HostProgram, ConfigureStoresWhatTheDialogWasGiven) {
     deleteSettingsKey();
     ChildProcess host;
     ASSERT_TRUE(host.start(std::string("\"") + PYRELUME_HOST_PATH + "\" --configure"));
-    HWND dialog = nullptr;
-    for (int wait = 0; wait < 600 && !dialog; ++wait) {
-        dialog = FindWindowA(nullptr, dialogCaption);
-        if (!dialog || !IsWindowVisible(dialog)) {
-            dialog = nullptr;
-            Sleep(50);
-        }
-    }
+    HWND dialog = waitForOtherSettingsDialog(30);
     ASSERT_NE(dialog, nullptr) << "the host showed no dialog";
-    SendDlgItemMessageA(dialog, coloursListId, CB_SETCURSEL, 2, 0);
-    SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, burnSpeedBarId)));
-    SendMessageA(GetDlgItem(dialog, limitFpsCheckId), BM_CLICK, 0, 0);
-    SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    changeOtherSettingsDialogAndOk(dialog);
     EXPECT_EQ(host.finish(30000), 0);
-    EXPECT_EQ(readRegistryText(),
-              "FireRes=1 Colours=2 BurnSpeed=70 BurnStyle=0 BurnDelay=20 LimitFPS=0");
+    EXPECT_EQ(readRegistryText(), settingsChangedFromOutside);
     deleteSettingsKey();
 }
 

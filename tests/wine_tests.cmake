@@ -68,8 +68,28 @@ endforeach()
 pyrelume_test(wine_dialog_test SOURCES wine_dialog_test.cpp
   support/win32_dialog_driver.cpp support/png_picture_stored.cpp
   ${PROJECT_SOURCE_DIR}/host/module_loader.cpp ${PROJECT_SOURCE_DIR}/host/png_stored.cpp
+  ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
   LIBS pyrelume_platform)
 target_compile_definitions(wine_dialog_test PRIVATE PYRELUME_PICTURE_DIR="Z:${CMAKE_CURRENT_BINARY_DIR}"
   PYRELUME_HOST_PATH="Z:$<TARGET_FILE:pyrelume-host>")
 add_dependencies(wine_dialog_test pyrelume pyrelume-host)
 set_tests_properties(wine_dialog_test PROPERTIES RESOURCE_LOCK wine_desktop)
+
+# pyrelume.scr as Windows starts it: every switch, full screen over the known
+# desktop, the preview in a window of the test's, and the dialog.
+pyrelume_test(wine_saver_test SOURCES wine_saver_test.cpp
+  support/win32_known_desktop.cpp support/win32_dialog_driver.cpp
+  ${PROJECT_SOURCE_DIR}/host/png_stored.cpp ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
+  LIBS pyrelume_platform)
+target_compile_definitions(wine_saver_test PRIVATE PYRELUME_SAVER_PATH="Z:$<TARGET_FILE:pyrelume_scr>")
+add_dependencies(wine_saver_test pyrelume pyrelume_scr)
+set_tests_properties(wine_saver_test PROPERTIES RESOURCE_LOCK wine_desktop)
+
+# The installer in a fresh wine prefix of its own: install, run, uninstall.
+add_test(NAME wine_installer_test
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/installer_test.sh ${XVFB_STATE}
+          ${CMAKE_CURRENT_BINARY_DIR}/installer-wineprefix ${PYRELUME_SETUP}
+          ${PYRELUME_INSTALLER_DEFINES} ${PROJECT_SOURCE_DIR}/resources/help/readme.html
+          $<TARGET_FILE:wine_saver_test>)
+set_tests_properties(wine_installer_test PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 600
+  RESOURCE_LOCK wine_desktop)

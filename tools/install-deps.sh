@@ -27,6 +27,8 @@ packages=(
   # which files a run opens, for the test that the desktop picture is read once
   strace
   wine wine64
+  # the Windows installer, made with NSIS
+  nsis
   # key presses for the settings dialog's end-to-end test
   libxtst-dev
   # the package and its checks: dpkg-shlibdeps, the manual page, the desktop entry

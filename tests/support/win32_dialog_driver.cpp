@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/png_writer.h"
+#include "tests/support/eventually.h"
 
 int applyDialogAction(HWND dialog, DLGPROC procedure, const DialogAction& action) {
     HWND control = GetDlgItem(dialog, action.control);
@@ -86,4 +87,23 @@ bool writeDialogPicture(HWND dialog, const std::string& path) {
     DeleteDC(memory);
     ReleaseDC(dialog, windowDc);
     return written;
+}
+
+HWND waitForOtherSettingsDialog(double seconds) {
+    HWND dialog = nullptr;
+    eventually(
+        [&] {
+            dialog = FindWindowA(nullptr, settingsDialogTemplate.caption);
+            return dialog && IsWindowVisible(dialog);
+        },
+        seconds);
+    return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
+}
+
+void changeOtherSettingsDialogAndOk(HWND dialog) {
+    SendDlgItemMessageA(dialog, coloursListId, CB_SETCURSEL, 2, 0);
+    SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, burnSpeedBarId)));
+    SendMessageA(GetDlgItem(dialog, limitFpsCheckId), BM_CLICK, 0, 0);
+    SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
 }

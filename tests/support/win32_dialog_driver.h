@@ -17,3 +17,14 @@ DialogView readDialogView(HWND dialog);
 
 // Writes the dialog as drawn, frame and title bar included, into a PNG file.
 bool writeDialogPicture(HWND dialog, const std::string& path);
+
+// The settings dialog that another process shows, once it is visible; null
+// when none shows within the seconds.
+HWND waitForOtherSettingsDialog(double seconds);
+
+// What another process's dialog is given from outside through its controls
+// (Green fire, the fastest burn, no frame limit) before OK, and what OK
+// then stores.
+void changeOtherSettingsDialogAndOk(HWND dialog);
+constexpr const char* settingsChangedFromOutside =
+    "FireRes=1 Colours=2 BurnSpeed=70 BurnStyle=0 BurnDelay=20 LimitFPS=0";

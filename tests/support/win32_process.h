@@ -1,4 +1,5 @@
-// A program the Windows tests start (the Windows host) and wait for.
+// A program the Windows tests start (the Windows host, the screen saver) and
+// wait for.
 #pragma once
 #include <string>
 
@@ -24,6 +25,9 @@ public:
         process = started.hProcess;
         return true;
     }
+
+    DWORD id() const { return process ? GetProcessId(process) : 0; }
+    bool running() const { return process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT; }
 
     // Its exit status; -1 when it has not ended within the time, and is
     // then ended.

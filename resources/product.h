@@ -1,0 +1,21 @@
+// Who makes the product and what it is called, for every file that names
+// them outside the module's own code: the screen saver's version resource
+// and string, the pictures' lettering and the Windows installer.
+#pragma once
+
+constexpr char productName[] = "Pyrelume";
+constexpr char makerName[] = "Quillmoth";
+constexpr int productVersionMajor = 1;
+constexpr int productVersionMinor = 0;
+
+// The screen saver program and the installer's files beside it.
+constexpr char saverFileName[] = "pyrelume.scr";
+constexpr char saverDescription[] = "Pyrelume screen saver";
+// The text the screen saver list shows, string 1 of the saver's resources.
+constexpr int saverNameStringId = 1;
+constexpr int saverIconId = 1;
+constexpr int saverIconSize = 32;
+constexpr char saverIconFile[] = "pyrelume.ico";
+constexpr char saverResourceScriptFile[] = "saver.rc";
+// The installer's names and folder, as defines for its script.
+constexpr char installerDefinesFile[] = "product.nsh";

@@ -1,0 +1,87 @@
+// The resources compiled into a built pyrelume.scr, read back out of the
+// file: the icon, the name that the screen saver list shows as string 1,
+// and the version resource with the product, the maker and the version.
+//   saver_resources_test <saver file> [gtest options]
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "resources/product.h"
+#include "tests/support/pe_resources.h"
+
+namespace {
+
+constexpr uint32_t resourceTypeIcon = 3;
+constexpr uint32_t resourceTypeString = 6;
+constexpr uint32_t resourceTypeIconGroup = 14;
+constexpr uint32_t resourceTypeVersion = 16;
+
+std::string saverPath;
+
+// Text as UTF-16 little-endian, as string tables and version resources keep it.
+std::string wide(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+// A value of the version resource's string table: after its key come
+// padding to a four-byte boundary and the value, each UTF-16 and ended by 0.
+std::string versionValue(const std::string& resource, const std::string& key) {
+    size_t at = resource.find(wide(key) + std::string(2, '\0'));
+    if (at == std::string::npos) return "(no " + key + ")";
+    at += wide(key).size() + 2;
+    while (at + 1 < resource.size() && resource[at] == '\0' && resource[at + 1] == '\0') at += 2;
+    std::string value;
+    for (; at + 1 < resource.size() && (resource[at] || resource[at + 1]); at += 2) value += resource[at];
+    return value;
+}
+
+TEST(SaverResources, IconNameAndVersion) {
+    PeModule saver;
+    std::string error;
+    ASSERT_TRUE(readPeModule(saverPath, saver, error)) << saverPath << ": " << error;
+    std::vector<std::pair<uint32_t, uint32_t>> found;
+    for (const PeResource& resource : saver.resources) found.emplace_back(resource.type, resource.id);
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {
+        {resourceTypeIcon, 1}, {resourceTypeString, 1}, {resourceTypeIconGroup, saverIconId},
+        {resourceTypeVersion, 1}};
+    EXPECT_EQ(found, expected);
+
+    // Strings come in blocks of sixteen, each a length and its characters:
+    // block 1 holds 0 to 15, and string 0 is empty.
+    const PeResource* strings = saver.find(resourceTypeString, saverNameStringId / 16 + 1);
+    ASSERT_NE(strings, nullptr);
+    const std::string name = wide(productName);
+    const std::string block(strings->data.begin(), strings->data.end());
+    const std::string expectedStart =
+        std::string(2, '\0') + std::string(1, static_cast<char>(name.size() / 2)) + '\0' + name;
+    EXPECT_EQ(block.substr(0, expectedStart.size()), expectedStart);
+
+    const PeResource* version = saver.find(resourceTypeVersion, 1);
+    ASSERT_NE(version, nullptr);
+    const std::string text(version->data.begin(), version->data.end());
+    EXPECT_EQ(versionValue(text, "ProductName"), productName);
+    EXPECT_EQ(versionValue(text, "CompanyName"), makerName);
+    EXPECT_EQ(versionValue(text, "ProductVersion"), "1.0");
+    EXPECT_EQ(versionValue(text, "OriginalFilename"), saverFileName);
+    // The fixed part: VS_FIXEDFILEINFO's signature, then 1.0.0.0 as file version.
+    const std::string fixed("\xbd\x04\xef\xfe\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00\x00", 16);
+    EXPECT_NE(text.find(fixed), std::string::npos);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: saver_resources_test <saver file> [gtest options]\n");
+        return 2;
+    }
+    saverPath = argv[1];
+    return RUN_ALL_TESTS();
+}

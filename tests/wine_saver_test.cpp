@@ -1,0 +1,472 @@
+// pyrelume.scr as Windows starts it, run by wine: every switch and spelling
+// for its effect; full screen over a known desktop, ended by input and not
+// by a pointer that barely moves; the preview inside a window this test
+// makes; and the settings dialog whose OK the next full-screen run obeys.
+// PYRELUME_SAVER in the environment names another copy to run, such as the
+// installed one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/saver_window.h"
+#include "tests/support/eventually.h"
+#include "tests/support/known_desktop.h"
+#include "tests/support/registry_text.h"
+#include "tests/support/win32_dialog_driver.h"
+#include "tests/support/win32_known_desktop.h"
+#include "tests/support/win32_process.h"
+
+namespace {
+
+const char* const saverWindowClass = "PyrelumeHostWindow";
+
+std::string saverPath() {
+    const char* given = std::getenv("PYRELUME_SAVER");
+    return given && *given ? given : PYRELUME_SAVER_PATH;
+}
+
+void deleteSettingsKey() { RegDeleteKeyA(HKEY_CURRENT_USER, settingsKeyPath); }
+
+bool startSaver(ChildProcess& saver, const std::string& arguments) {
+    return saver.start("\"" + saverPath() + "\"" + (arguments.empty() ? "" : " " + arguments));
+}
+
+// Sent messages from the saver's windows reach ours only while we take them.
+void takeMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
+// Our windows may be what the saver's sent messages wait for (activation,
+// the preview's parent, the dialog's owner): every wait takes them.
+template <typename Condition>
+bool untilTrue(Condition condition, double seconds = 60.0) {
+    return eventually([&] {
+        takeMessages();
+        return condition();
+    }, seconds);
+}
+
+// The saver's visible top-level window, if it has one.
+HWND saverWindowOf(const ChildProcess& saver) {
+    struct Search {
+        DWORD process;
+        HWND found;
+    } search = {saver.id(), nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* wanted = reinterpret_cast<Search*>(data);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            char name[64] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (process != wanted->process || std::string(name) != saverWindowClass ||
+                !IsWindowVisible(window)) {
+                return TRUE;
+            }
+            wanted->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND waitForSaverWindow(const ChildProcess& saver) {
+    HWND window = nullptr;
+    untilTrue([&] {
+        return (window = saverWindowOf(saver)) != nullptr || !saver.running();
+    }, 60);
+    return window;
+}
+
+// Waits, taking our windows' messages meanwhile, until the saver ends; its
+// status, or -1 when it goes on.
+long finishTakingMessages(ChildProcess& saver) {
+    untilTrue([&] {
+        return !saver.running();
+    }, 30);
+    return saver.finish(0);
+}
+
+// The settings dialog of another process that our window owns.
+HWND waitForOwnedDialog() {
+    HWND dialog = nullptr;
+    untilTrue([&] {
+        return (dialog = waitForOtherSettingsDialog(0.05)) != nullptr;
+    });
+    return dialog;
+}
+
+// A pointer move as the saver's window receives it, to a point of the
+// screen `dx`, `dy` away from where the pointer rests.
+void movePointerOver(HWND window, int dx, int dy) {
+    POINT at = {};
+    GetCursorPos(&at);
+    at.x += dx;
+    at.y += dy;
+    ScreenToClient(window, &at);
+    PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+}
+
+HWND previewChildOf(HWND parent) {
+    HWND child = FindWindowExA(parent, nullptr, saverWindowClass, nullptr);
+    return child && IsWindowVisible(child) ? child : nullptr;
+}
+
+// A plain window of the test's own, which the preview goes into; it counts
+// every time something moves or sizes it.
+struct TestWindow {
+    HWND window = nullptr;
+    int moves = 0;
+
+    TestWindow() {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = handle;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "PyrelumeTestParent";
+        RegisterClassA(&windowClass);
+        window = CreateWindowExA(0, windowClass.lpszClassName, "preview parent",
+                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 400, 300, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), this);
+        takeMessages();
+    }
+    ~TestWindow() {
+        if (IsWindow(window)) DestroyWindow(window);
+        takeMessages();
+    }
+    std::string handleText() const {
+        return std::to_string(reinterpret_cast<uintptr_t>(window));
+    }
+
+    static LRESULT CALLBACK handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE) {
+            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(
+                reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+        }
+        auto* self = reinterpret_cast<TestWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (message == WM_WINDOWPOSCHANGED && self && IsWindowVisible(window)) {
+            const auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+            if ((position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+                ++self->moves;
+            }
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+};
+
+// Part of the screen as it shows now, top row first, red, green, blue.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    const uint8_t* at(int x, int y) const {
+        return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+    }
+};
+
+Shot takeShot(const RECT& area) {
+    Shot shot{area.right - area.left, area.bottom - area.top, {}};
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = shot.width;
+    info.bmiHeader.biHeight = -shot.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ original = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, shot.width, shot.height, screen, area.left, area.top, SRCCOPY);
+    const auto* bgrx = static_cast<const uint8_t*>(bits);
+    shot.rgb.resize(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 3);
+    for (size_t i = 0; i < static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height); ++i) {
+        shot.rgb[i * 3] = bgrx[i * 4 + 2];
+        shot.rgb[i * 3 + 1] = bgrx[i * 4 + 1];
+        shot.rgb[i * 3 + 2] = bgrx[i * 4];
+    }
+    SelectObject(memory, original);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return shot;
+}
+
+RECT wholeScreen() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+bool looksLike(const uint8_t* pixel, const knowndesktop::Rgb& colour) {
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(pixel[c] - colour[c]) > 40) return false;
+    }
+    return true;
+}
+
+// Pixels of a whole-screen shot that do not show the known picture where it
+// lies; a few pixels either side of the bands' edges, which the texture's
+// filtering blends, are left out.
+size_t changedPixels(const Shot& shot) {
+    const int margin = 4;
+    size_t count = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const bool nearEdge = std::abs(y - shot.height / 4) < margin ||
+                                  std::abs(y - shot.height * 3 / 4) < margin ||
+                                  std::abs(x - shot.width / 2) < margin;
+            if (nearEdge) continue;
+            count += !looksLike(shot.at(x, y), knowndesktop::colourAt(x, y, shot.width, shot.height));
+        }
+    }
+    return count;
+}
+
+// Which palette burns: bright pixels that are not the desktop's, counted
+// as green flames or as the normal red to yellow ones. Scorched desktop is
+// dark, and counts as neither.
+void countFireHues(const Shot& shot, size_t& green, size_t& warm) {
+    green = 0;
+    warm = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const uint8_t* p = shot.at(x, y);
+            if (std::max(p[0], p[1]) < 200 ||
+                looksLike(p, knowndesktop::colourAt(x, y, shot.width, shot.height))) {
+                continue;
+            }
+            green += p[1] > p[0] + 40;
+            warm += p[0] >= p[1] && p[0] > p[2] + 60;
+        }
+    }
+}
+
+// Enough changed pixels to be a flame, not a stray one; and few enough,
+// before the fire starts, that the picture lies where the desktop showed it.
+constexpr size_t flamePixels = 2000;
+size_t linedUpLimit(const Shot& shot) { return shot.rgb.size() / 3 / 100; }
+
+enum class Effect { fullScreen, preview, dialog, endsAtOnce, refused };
+
+struct ArgumentCase {
+    const char* arguments;  // "HWND" stands for the test's window, in decimal
+    Effect effect;
+};
+
+// clang-format off
+const ArgumentCase argumentCases[] = {
+    {"/s", Effect::fullScreen},          {"-S", Effect::fullScreen},
+    {"/S", Effect::fullScreen},
+    {"/p HWND", Effect::preview},        {"-P HWND", Effect::preview},
+    {"/p:HWND", Effect::preview},
+    {"/c", Effect::dialog},              {"-C:HWND", Effect::dialog},
+    {"/c HWND", Effect::dialog},         {"", Effect::dialog},
+    {"/a HWND", Effect::endsAtOnce},     {"-A:HWND", Effect::endsAtOnce},
+    {"/x", Effect::refused},             {"s", Effect::refused},
+    {"/sx", Effect::refused},            {"/s HWND", Effect::refused},
+    {"/p", Effect::refused},             {"/p abc", Effect::refused},
+    {"/p -5", Effect::refused},          {"/p 123456789", Effect::refused},
+    {"/c:", Effect::refused},            {"/p HWND extra", Effect::refused},
+    {"/a 12x", Effect::refused},
+};
+// clang-format on
+
+std::string withHandle(std::string arguments, const std::string& handle) {
+    const size_t at = arguments.find("HWND");
+    if (at != std::string::npos) arguments.replace(at, 4, handle);
+    return arguments;
+}
+
+class Saver : public ::testing::Test {
+protected:
+    void SetUp() override { deleteSettingsKey(); }
+    void TearDown() override { deleteSettingsKey(); }
+};
+
+TEST_F(Saver, EverySwitchAndSpellingForItsEffect) {
+    for (const ArgumentCase& c : argumentCases) {
+        SCOPED_TRACE(std::string("arguments \"") + c.arguments + "\"");
+        TestWindow parent;
+        ChildProcess saver;
+        ASSERT_TRUE(startSaver(saver, withHandle(c.arguments, parent.handleText())));
+        switch (c.effect) {
+            case Effect::fullScreen: {
+                HWND window = waitForSaverWindow(saver);
+                ASSERT_NE(window, nullptr) << "no full-screen window";
+                RECT rect = {};
+                GetWindowRect(window, &rect);
+                EXPECT_EQ(rect.right - rect.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+                EXPECT_EQ(rect.bottom - rect.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+                PostMessageA(window, WM_KEYDOWN, 'A', 0);
+                EXPECT_EQ(saver.finish(30000), 0);
+                break;
+            }
+            case Effect::preview: {
+                HWND child = nullptr;
+                untilTrue([&] {
+                    return (child = previewChildOf(parent.window)) != nullptr || !saver.running();
+                });
+                ASSERT_NE(child, nullptr) << "no child in the given window";
+                DestroyWindow(parent.window);
+                EXPECT_EQ(finishTakingMessages(saver), 0);
+                break;
+            }
+            case Effect::dialog: {
+                HWND dialog = waitForOwnedDialog();
+                ASSERT_NE(dialog, nullptr) << "no dialog";
+                if (std::string(c.arguments).find("HWND") != std::string::npos) {
+                    EXPECT_EQ(GetWindow(dialog, GW_OWNER), parent.window) << "owned by the given window";
+                }
+                PostMessageA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+                EXPECT_EQ(finishTakingMessages(saver), 0);
+                break;
+            }
+            case Effect::endsAtOnce:
+                EXPECT_EQ(saver.finish(30000), 0);
+                break;
+            case Effect::refused:
+                EXPECT_EQ(saver.finish(30000), 2);
+                break;
+        }
+        EXPECT_EQ(readRegistryText(), "") << "no run stores settings";
+    }
+}
+
+// One full-screen run over the known desktop: input ends it.
+class FullScreenRun : public Saver {
+protected:
+    void SetUp() override {
+        Saver::SetUp();
+        ASSERT_TRUE(desktop.show());
+        ASSERT_TRUE(startSaver(saver, "/s"));
+        window = waitForSaverWindow(saver);
+        ASSERT_NE(window, nullptr);
+        // Keys go to the foreground window, which the saver makes itself.
+        ASSERT_TRUE(untilTrue([&] { return GetForegroundWindow() == window; }, 10));
+    }
+    void TearDown() override {
+        saver.finish(0);
+        desktop.hide();
+        Saver::TearDown();
+    }
+
+    // Whether the saver still runs after the input has had time to arrive.
+    bool runsAfterAWhile() {
+        return !untilTrue([&] { return !saver.running(); }, 2.0);
+    }
+
+    KnownDesktopWindow desktop;
+    ChildProcess saver;
+    HWND window = nullptr;
+};
+
+TEST_F(FullScreenRun, ShowsTheDesktopLinedUpThenFire) {
+    // Its first frames are the grabbed picture, where the desktop showed it.
+    Shot first;
+    EXPECT_TRUE(untilTrue([&] {
+        first = takeShot(wholeScreen());
+        return changedPixels(first) < linedUpLimit(first);
+    }, 20))
+        << changedPixels(first) << " pixels differ from the desktop";
+    Shot later;
+    EXPECT_TRUE(untilTrue([&] { return changedPixels(later = takeShot(wholeScreen())) > flamePixels; }, 30))
+        << "no fire";
+    size_t green = 0;
+    size_t red = 0;
+    EXPECT_TRUE(untilTrue([&] {
+        countFireHues(takeShot(wholeScreen()), green, red);
+        return red > flamePixels;
+    }, 30));
+    EXPECT_GT(red, green * 10) << "the normal palette burns red";
+
+    // A second full-screen start while this one runs starts nothing.
+    ChildProcess second;
+    ASSERT_TRUE(startSaver(second, "/s"));
+    EXPECT_EQ(second.finish(30000), 0);
+    EXPECT_TRUE(saver.running());
+}
+
+TEST_F(FullScreenRun, APointerMoveWithinTheSlackGoesOnBeyondItEnds) {
+    movePointerOver(window, saverPointerSlack, -saverPointerSlack);
+    EXPECT_TRUE(runsAfterAWhile());
+    movePointerOver(window, -saverPointerSlack, 0);
+    EXPECT_TRUE(runsAfterAWhile());
+    movePointerOver(window, 0, saverPointerSlack + 1);
+    EXPECT_EQ(saver.finish(30000), 0);
+}
+
+TEST_F(FullScreenRun, AKeyEnds) {
+    INPUT key[2] = {};
+    key[0].type = INPUT_KEYBOARD;
+    key[0].ki.wVk = VK_SHIFT;
+    key[1] = key[0];
+    key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, key, sizeof key[0]);
+    EXPECT_EQ(saver.finish(30000), 0);
+}
+
+TEST_F(FullScreenRun, AMouseButtonEnds) {
+    INPUT click[2] = {};
+    click[0].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    click[1] = click[0];
+    click[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, click, sizeof click[0]);
+    EXPECT_EQ(saver.finish(30000), 0);
+}
+
+TEST_F(Saver, PreviewFillsTheGivenWindowNeverMovesItAndEndsWithIt) {
+    TestWindow parent;
+    ChildProcess saver;
+    ASSERT_TRUE(startSaver(saver, "/p " + parent.handleText()));
+    HWND child = nullptr;
+    ASSERT_TRUE(untilTrue([&] {
+        return (child = previewChildOf(parent.window)) != nullptr || !saver.running();
+    }));
+    ASSERT_NE(child, nullptr);
+    RECT parentClient = {};
+    RECT childClient = {};
+    GetClientRect(parent.window, &parentClient);
+    GetClientRect(child, &childClient);
+    EXPECT_EQ(childClient.right, parentClient.right);
+    EXPECT_EQ(childClient.bottom, parentClient.bottom);
+
+    // Wine shows nothing that OpenGL draws in a child of another process's
+    // window, so what the preview draws is not read back here; the
+    // full-screen tests read the same frames.
+    EXPECT_EQ(parent.moves, 0) << "the preview moved the window it was given";
+
+    DestroyWindow(parent.window);
+    EXPECT_EQ(finishTakingMessages(saver), 0);
+}
+
+TEST_F(Saver, ConfigureStoresAndTheNextFullScreenRunUsesIt) {
+    TestWindow owner;
+    ChildProcess configure;
+    ASSERT_TRUE(startSaver(configure, "/c:" + owner.handleText()));
+    HWND dialog = waitForOwnedDialog();
+    ASSERT_NE(dialog, nullptr);
+    changeOtherSettingsDialogAndOk(dialog);
+    EXPECT_EQ(finishTakingMessages(configure), 0);
+    EXPECT_EQ(readRegistryText(), settingsChangedFromOutside);
+
+    // Green fire now.
+    KnownDesktopWindow desktop;
+    ASSERT_TRUE(desktop.show());
+    ChildProcess saver;
+    ASSERT_TRUE(startSaver(saver, "/s"));
+    size_t green = 0;
+    size_t red = 0;
+    EXPECT_TRUE(untilTrue([&] {
+        countFireHues(takeShot(wholeScreen()), green, red);
+        return green > flamePixels;
+    }, 30));
+    EXPECT_GT(green, red * 10) << "the stored Green palette burns";
+    HWND window = saverWindowOf(saver);
+    if (window) PostMessageA(window, WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(saver.finish(30000), 0);
+    desktop.hide();
+}
+
+}  // namespace
