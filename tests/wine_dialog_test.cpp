@@ -136,9 +136,10 @@ TEST_F(WindowsDialog, WithoutTheTemplateDisplayDialogStillReturnsOne) {
 TEST(HostProgram, ConfigureStoresWhatTheDialogWasGiven) {
     deleteSettingsKey();
     ChildProcess host;
-    ASSERT_TRUE(host.start(std::string("\"") + PYRELUME_HOST_PATH + "\" --configure"));
+    ASSERT_TRUE(host.start(std::string("\"") + PYRELUME_HOST_PATH + "\" --module \"" +
+                           PYRELUME_MODULE_PATH + "\" --configure"));
     HWND dialog = nullptr;
-    for (int wait = 0; wait < 600 && !dialog; ++wait) {
+    for (int wait = 0; wait < 600 * PYRELUME_WINE_SLOWNESS && !dialog; ++wait) {
         dialog = FindWindowA(nullptr, dialogCaption);
         if (!dialog || !IsWindowVisible(dialog)) {
             dialog = nullptr;

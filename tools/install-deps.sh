@@ -34,6 +34,9 @@ packages=(
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # the demo's video
   ffmpeg
+  # the 32-bit Windows files run in an emulated machine: its i386 root is
+  # made from Debian's packages, its initramfs holds busybox
+  qemu-system-x86 mmdebstrap busybox-static
 )
 
 if [ "${1:-}" = "--list" ]; then
