@@ -136,8 +136,9 @@ TEST_F(WindowsDialog, WithoutTheTemplateDisplayDialogStillReturnsOne) {
 TEST(HostProgram, ConfigureStoresWhatTheDialogWasGiven) {
     deleteSettingsKey();
     ChildProcess host;
-    ASSERT_TRUE(host.start(std::string("\"") + PYRELUME_HOST_PATH + "\" --configure"));
-    HWND dialog = waitForOtherSettingsDialog(30);
+    ASSERT_TRUE(host.start(std::string("\"") + PYRELUME_HOST_PATH + "\" --module \"" +
+                           PYRELUME_MODULE_PATH + "\" --configure"));
+    HWND dialog = waitForOtherSettingsDialog(30.0 * PYRELUME_WINE_SLOWNESS);
     ASSERT_NE(dialog, nullptr) << "the host showed no dialog";
     changeOtherSettingsDialogAndOk(dialog);
     EXPECT_EQ(host.finish(30000), 0);

@@ -231,7 +231,8 @@ TEST(HostProgram, WritesFramesOfTheDesktopBurning) {
     const std::string folder = std::string(temporary) + "pyrelume-host-frames";
     const int frames = 40;
     ChildProcess host;
-    ASSERT_TRUE(host.start(std::string("\"") + PYRELUME_HOST_PATH + "\" --headless --frames " +
+    ASSERT_TRUE(host.start(std::string("\"") + PYRELUME_HOST_PATH + "\" --module \"" +
+                           PYRELUME_MODULE_PATH + "\" --headless --frames " +
                            std::to_string(frames) + " --frame-time 0.05 --out \"" + folder +
                            "\" --setting BurnDelay=2 --setting BurnSpeed=70"));
     // The setup waits a second, and wine may take some more to move a

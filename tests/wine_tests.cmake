@@ -13,14 +13,36 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${PYRELUME_GTEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
 
+# The module the programs load: this build's own, or a file built elsewhere,
+# such as the shipped 32-bit module that the win32-tests preset names.
+set(PYRELUME_MODULE_UNDER_TEST "" CACHE FILEPATH "Module the Windows tests load (empty: this build's)")
+if(PYRELUME_MODULE_UNDER_TEST)
+  set(MODULE_UNDER_TEST ${PYRELUME_MODULE_UNDER_TEST})
+else()
+  set(MODULE_UNDER_TEST $<TARGET_FILE:pyrelume>)
+endif()
+
+# 32-bit programs need a 32-bit prefix, and run here only in an emulated
+# machine (tools/run-win32-emulated.sh), several times slower: their time
+# limits grow to match.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(WINE_ARCH win32)
+  set(WINE_SLOWNESS 5)
+else()
+  set(WINE_ARCH win64)
+  set(WINE_SLOWNESS 1)
+endif()
+
 # One wine prefix for the run, made afresh after the Xvfb is up.
 set(WINE_PREFIX ${CMAKE_CURRENT_BINARY_DIR}/wineprefix)
-set(WINE_RUN ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_run.sh ${XVFB_STATE} ${WINE_PREFIX})
+set(WINE_ENV ${CMAKE_COMMAND} -E env WINEARCH=${WINE_ARCH})
+set(WINE_RUN ${WINE_ENV} ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_run.sh ${XVFB_STATE} ${WINE_PREFIX})
 add_test(NAME wine_start
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_fixture.sh start ${XVFB_STATE} ${WINE_PREFIX})
+  COMMAND ${WINE_ENV} ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_fixture.sh start ${XVFB_STATE} ${WINE_PREFIX})
 add_test(NAME wine_stop
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_fixture.sh stop ${XVFB_STATE} ${WINE_PREFIX})
-set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine FIXTURES_REQUIRED xvfb TIMEOUT 120)
+  COMMAND ${WINE_ENV} ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_fixture.sh stop ${XVFB_STATE} ${WINE_PREFIX})
+math(EXPR limit "120 * ${WINE_SLOWNESS}")
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine FIXTURES_REQUIRED xvfb TIMEOUT ${limit})
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine FIXTURES_REQUIRED xvfb)
 
 # pyrelume_test(NAME SOURCES... [DISPLAY] [LIBS ...]), as on Linux: every
@@ -31,9 +53,11 @@ function(pyrelume_test name)
   target_link_libraries(${name} PRIVATE GTest::gtest_main ${T_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # Wine shows the Linux root as drive Z:.
-  target_compile_definitions(${name} PRIVATE PYRELUME_MODULE_PATH="Z:$<TARGET_FILE:pyrelume>")
+  target_compile_definitions(${name} PRIVATE PYRELUME_MODULE_PATH="Z:${MODULE_UNDER_TEST}"
+    PYRELUME_WINE_SLOWNESS=${WINE_SLOWNESS})
   add_test(NAME ${name} COMMAND ${WINE_RUN} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "xvfb;wine" TIMEOUT 300)
+  math(EXPR limit "300 * ${WINE_SLOWNESS}")
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "xvfb;wine" TIMEOUT ${limit})
 endfunction()
 
 include(${CMAKE_CURRENT_SOURCE_DIR}/fire_tests.cmake)
@@ -57,8 +81,10 @@ foreach(run window fullscreen)
   else()
     set(placement --fullscreen)
   endif()
-  add_test(NAME wine_host_${run} COMMAND ${WINE_RUN} $<TARGET_FILE:pyrelume-host> ${placement} --seconds 2)
-  set_tests_properties(wine_host_${run} PROPERTIES FIXTURES_REQUIRED "xvfb;wine" TIMEOUT 120
+  add_test(NAME wine_host_${run} COMMAND ${WINE_RUN} $<TARGET_FILE:pyrelume-host>
+    --module Z:${MODULE_UNDER_TEST} ${placement} --seconds 2)
+  math(EXPR limit "120 * ${WINE_SLOWNESS}")
+  set_tests_properties(wine_host_${run} PROPERTIES FIXTURES_REQUIRED "xvfb;wine" TIMEOUT ${limit}
     RESOURCE_LOCK wine_desktop)
 endforeach()
 

@@ -42,6 +42,9 @@ packages=(
   ffmpeg
   # the fuzz targets: clang with libFuzzer and the sanitizers' runtimes
   clang-14 libclang-rt-14-dev
+  # the 32-bit Windows files run in an emulated machine: its i386 root is
+  # made from Debian's packages, its initramfs holds busybox
+  qemu-system-x86 mmdebstrap busybox-static
 )
 
 if [ "${1:-}" = "--list" ]; then

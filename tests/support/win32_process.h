@@ -29,12 +29,12 @@ public:
     DWORD id() const { return process ? GetProcessId(process) : 0; }
     bool running() const { return process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT; }
 
-    // Its exit status; -1 when it has not ended within the time, and is
-    // then ended.
+    // Its exit status; -1 when it has not ended within the time (longer
+    // where the build's programs run emulated), and is then ended.
     long finish(DWORD milliseconds) {
         if (!process) return -1;
         DWORD status = 0;
-        const bool ended = WaitForSingleObject(process, milliseconds) == WAIT_OBJECT_0 &&
+        const bool ended = WaitForSingleObject(process, milliseconds * PYRELUME_WINE_SLOWNESS) == WAIT_OBJECT_0 &&
                            GetExitCodeProcess(process, &status);
         if (!ended) TerminateProcess(process, 1);
         CloseHandle(process);

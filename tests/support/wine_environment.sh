@@ -2,7 +2,8 @@
 # runs in. Arguments: the Xvfb fixture's STATE_DIR, and the wine prefix.
 DISPLAY=$(cat "$1/xvfb.display")
 WINEPREFIX=$2
-WINEARCH=win64
+# 64-bit unless the caller names win32, as the 32-bit test build does.
+WINEARCH=${WINEARCH:-win64}
 # Quiet, without the offers to fetch .NET and HTML parts that cannot be
 # fetched here, and with no browser for the dialog's pages to start.
 WINEDEBUG=-all

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Runs the 32-bit Windows files in an emulated machine: this machine's kernel
+# cannot execute 32-bit programs, but Debian's stock kernel can, booted by qemu
+# under software emulation over an i386 Debian root that holds wine32.
+#   run-win32-emulated.sh [CTEST_ARGUMENTS...]
+# Builds the win32 preset (the shipped module) and the win32-tests preset (the
+# test programs, which load that module), then runs the test programs' ctest
+# inside the machine, with the arguments given. The kernel, its initramfs and
+# the root are made from Debian's packages on the first run and kept in
+# PYRELUME_EMU32_CACHE (default /var/cache/pyrelume-emu32) for the next.
+#   run-win32-emulated.sh --prepare   only makes what the cache lacks
+#   run-win32-emulated.sh --script FILE   runs FILE, a bash script under the
+#                                         repository, inside instead
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cache=${PYRELUME_EMU32_CACHE:-/var/cache/pyrelume-emu32}
+suite=bookworm
+sources=("deb http://deb.debian.org/debian $suite main"
+         "deb http://deb.debian.org/debian $suite-updates main"
+         "deb http://deb.debian.org/debian-security $suite-security main")
+# What the tests run with inside: a shell and its tools, wine32, an X server
+# with Mesa's software GL, and ctest.
+root_packages=(bash dash coreutils sed grep findutils util-linux mount procps diffutils
+               wine wine32 libwine xvfb xauth x11-utils libgl1 libglx-mesa0 libgl1-mesa-dri cmake)
+# The stock kernel keeps virtio and 9p in modules; they load in this order.
+kernel_modules=(virtio_ring virtio virtio_pci_modern_dev virtio_pci_legacy_dev virtio_pci
+                netfs fscache 9pnet 9pnet_virtio 9p)
+# A plain 64-bit model: with SMAP, qemu breaks wine's first return into 32-bit
+# Windows code; with AVX, Mesa's llvmpipe crashes or draws wrong pixels.
+cpu=qemu64,+ssse3,+sse4.1,+sse4.2,+popcnt,+cx16
+
+say() { echo "[$(date +%T)] $*" >&2; }
+
+# The stock kernel, unpacked from its package rather than installed, and an
+# initramfs of busybox that mounts the root and the repository over 9p.
+prepare_kernel() {
+  local dir=$cache/kernel stamp
+  stamp=$({ declare -f prepare_kernel; echo "${kernel_modules[*]}"; } | sha256sum | cut -c1-16)
+  [ "$(cat "$dir/stamp" 2>/dev/null)" = "$stamp" ] && return 0
+  say "making the kernel and its initramfs in $dir"
+  rm -rf "$dir" && mkdir -p "$dir/unpacked" "$dir/initramfs/bin" "$dir/initramfs/modules"
+  local image
+  image=$(apt-cache depends linux-image-amd64 | awk '/Depends: linux-image-/ {print $2; exit}')
+  (cd "$dir" && apt-get download -q -o APT::Sandbox::User=root "$image" >/dev/null)
+  dpkg-deb -x "$dir"/"$image"_*.deb "$dir/unpacked"
+  cp "$dir"/unpacked/boot/vmlinuz-* "$dir/vmlinuz"
+  local module
+  for module in "${kernel_modules[@]}"; do
+    cp "$(find "$dir/unpacked/lib/modules" -name "$module.ko")" "$dir/initramfs/modules/"
+  done
+  cp /bin/busybox "$dir/initramfs/bin/busybox"
+  {
+    echo '#!/bin/busybox sh'
+    echo "modules='${kernel_modules[*]}'"
+    cat <<'EOF'
+# The guest's first process: mounts the i386 root read-only and the repository
+# at its own path, runs the script named by run= in the root, and powers off.
+/bin/busybox --install -s /bin
+mkdir -p /proc /sys /dev /root
+mount -t proc proc /proc
+mount -t sysfs sys /sys
+mount -t devtmpfs dev /dev
+for module in $modules; do insmod /modules/$module.ko; done
+options=trans=virtio,version=9p2000.L,msize=512000,cache=loose
+mount -t 9p -o ro,$options root /root
+mount -t 9p -o $options work /root$repo
+mount -t proc proc /root/proc
+mount -t sysfs sys /root/sys
+mount -t devtmpfs dev /root/dev
+mkdir -p /root/dev/pts /root/dev/shm
+mount -t devpts devpts /root/dev/pts
+mount -t tmpfs shm /root/dev/shm
+mount -t tmpfs tmp /root/tmp
+echo "guest: user space after $(cut -d' ' -f1 /proc/uptime) s"
+chroot /root /bin/bash "$run"
+echo $? >"/root$run.status"
+sync
+poweroff -f
+EOF
+  } >"$dir/initramfs/init"
+  chmod +x "$dir/initramfs/init"
+  (cd "$dir/initramfs" && find . | busybox cpio -o -H newc 2>/dev/null | gzip -1 >"$dir/initrd.img")
+  rm -rf "$dir/unpacked" "$dir"/*.deb
+  echo "$stamp" >"$dir/stamp"
+}
+
+# The i386 root, made by mmdebstrap without the packages' scripts: none of its
+# 32-bit programs can run here. What wine's scripts would have made is made
+# by hand: its alternatives links and its built-in zlib1.dll.
+prepare_root() {
+  local dir=$cache/root-i386 stamp
+  stamp=$(printf '%s\n' "${root_packages[@]}" "${sources[@]}" | sha256sum | cut -c1-16)
+  [ "$(cat "$dir.stamp" 2>/dev/null)" = "$stamp" ] && return 0
+  say "making the i386 root in $dir"
+  rm -rf "$dir" "$dir.stamp"
+  local packages
+  packages=$(IFS=,; echo "${root_packages[*]}")
+  mmdebstrap --quiet --variant=extract --architectures=i386 --mode=root --include="$packages" \
+    "$suite" "$dir" "${sources[@]}"
+  mkdir -p "$dir/proc" "$dir/sys"
+  local app
+  for app in wine wineserver wineboot winecfg winedbg winepath regedit regsvr32 msiexec wineconsole; do
+    ln -sf "$app-stable" "$dir/usr/bin/$app"
+  done
+  # wine's own builtin marker, as its package's script writes it.
+  local pair mingw wine_arch
+  for pair in i686:i386 x86_64:x86_64; do
+    mingw=${pair%%:*} wine_arch=${pair##*:}
+    [ -d "$dir/usr/lib/i386-linux-gnu/wine/$wine_arch-windows" ] || continue
+    local in=$dir/usr/$mingw-w64-mingw32/lib/zlib1.dll
+    {
+      head -c 64 "$in"
+      printf 'Wine builtin DLL'
+      head -c 16 /dev/zero
+      tail -c +97 "$in"
+    } >"$dir/usr/lib/i386-linux-gnu/wine/$wine_arch-windows/zlib1.dll"
+  done
+  ldconfig -r "$dir"
+  echo "$stamp" >"$dir.stamp"
+}
+
+# Boots the machine and runs SCRIPT (a file under the repository) inside it,
+# as root in the i386 root; returns the script's exit status.
+run_guest() {
+  local script=$1 root=$cache/root-i386
+  mkdir -p "$root$repo"
+  rm -f "$script.status"
+  say "booting the emulated machine"
+  nice -n 10 qemu-system-x86_64 -nodefaults -no-user-config -display none -no-reboot \
+    -accel tcg,thread=multi -smp "$(nproc)" -m 3072 -cpu "$cpu" \
+    -kernel "$cache/kernel/vmlinuz" -initrd "$cache/kernel/initrd.img" \
+    -append "console=ttyS0 quiet no_timer_check panic=-1 repo=$repo run=$script" \
+    -virtfs "local,path=$root,mount_tag=root,security_model=none,readonly=on" \
+    -virtfs "local,path=$repo,mount_tag=work,security_model=none" \
+    -serial stdio </dev/null
+  say "the emulated machine stopped"
+  [ -f "$script.status" ] || { echo "the guest ended without a status" >&2; return 1; }
+  return "$(cat "$script.status")"
+}
+
+mkdir -p "$cache"
+start=$SECONDS
+prepare_kernel
+prepare_root
+say "cache ready after $((SECONDS - start)) s"
+[ "${1:-}" = "--prepare" ] && exit 0
+if [ "${1:-}" = "--script" ]; then
+  status=0
+  run_guest "$(realpath "$2")" || status=$?
+  say "done after $((SECONDS - start)) s, status $status"
+  exit "$status"
+fi
+
+for preset in win32 win32-tests; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+script=$repo/build-win32-tests/emulated-run.sh
+{
+  echo 'export PATH=/usr/bin:/bin:/usr/sbin:/sbin HOME=/tmp/home LANG=C.UTF-8'
+  echo 'mkdir -p "$HOME"'
+  # The module file checks use this machine's own tools; the win32 preset
+  # runs them here.
+  printf 'cd %q && ctest --test-dir build-win32-tests --output-on-failure -E "^module_"' "$repo"
+  printf ' %q' "$@"
+  echo
+} >"$script"
+status=0
+run_guest "$script" || status=$?
+say "done after $((SECONDS - start)) s, status $status"
+exit "$status"
