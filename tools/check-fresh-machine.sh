@@ -24,7 +24,7 @@ programs=(cmake ninja ctest Xvfb xdpyinfo ffmpeg objdump nm ldd
           i686-w64-mingw32-g++ x86_64-w64-mingw32-g++ x86_64-w64-mingw32-g++-posix
           i686-w64-mingw32-windres x86_64-w64-mingw32-windres
           cpack dpkg-deb dpkg-shlibdeps gzip groff desktop-file-validate
-          wine wineboot wineserver)
+          wine wineboot wineserver winepath makensis)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
