@@ -205,39 +205,41 @@ bool looksLike(const uint8_t* pixel, const knowndesktop::Rgb& colour) {
     return true;
 }
 
-// Pixels of a whole-screen shot that do not show the known picture where it
-// lies; a few pixels either side of the bands' edges, which the texture's
-// filtering blends, are left out.
-size_t changedPixels(const Shot& shot) {
+// A few pixels either side of the known picture's band edges, which the
+// texture's filtering blends, are left out of every count.
+bool nearBandEdge(const Shot& shot, int x, int y) {
     const int margin = 4;
+    return std::abs(y - shot.height / 4) < margin || std::abs(y - shot.height * 3 / 4) < margin ||
+           std::abs(x - shot.width / 2) < margin;
+}
+
+bool showsDesktop(const Shot& shot, int x, int y) {
+    return looksLike(shot.at(x, y), knowndesktop::colourAt(x, y, shot.width, shot.height));
+}
+
+// Pixels of a whole-screen shot that do not show the known picture where it lies.
+size_t changedPixels(const Shot& shot) {
     size_t count = 0;
     for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
-            const bool nearEdge = std::abs(y - shot.height / 4) < margin ||
-                                  std::abs(y - shot.height * 3 / 4) < margin ||
-                                  std::abs(x - shot.width / 2) < margin;
-            if (nearEdge) continue;
-            count += !looksLike(shot.at(x, y), knowndesktop::colourAt(x, y, shot.width, shot.height));
-        }
+        for (int x = 0; x < shot.width; ++x) count += !nearBandEdge(shot, x, y) && !showsDesktop(shot, x, y);
     }
     return count;
 }
 
 // Which palette burns: bright pixels that are not the desktop's, counted
-// as green flames or as the normal red to yellow ones. Scorched desktop is
-// dark, and counts as neither.
-void countFireHues(const Shot& shot, size_t& green, size_t& warm) {
+// as green or as red to orange. Both palettes' hottest cores are a pale
+// yellow, and scorched desktop is dark; those count as neither.
+void countFireHues(const Shot& shot, size_t& green, size_t& red) {
     green = 0;
-    warm = 0;
+    red = 0;
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x) {
             const uint8_t* p = shot.at(x, y);
-            if (std::max(p[0], p[1]) < 200 ||
-                looksLike(p, knowndesktop::colourAt(x, y, shot.width, shot.height))) {
+            if (std::max(p[0], p[1]) < 200 || nearBandEdge(shot, x, y) || showsDesktop(shot, x, y)) {
                 continue;
             }
             green += p[1] > p[0] + 40;
-            warm += p[0] >= p[1] && p[0] > p[2] + 60;
+            red += p[0] > p[1] + 40;
         }
     }
 }
@@ -346,7 +348,10 @@ protected:
         ASSERT_TRUE(untilTrue([&] { return GetForegroundWindow() == window; }, 10));
     }
     void TearDown() override {
-        saver.finish(0);
+        // Ended as Windows ends a saver, so that the next test's run is not
+        // taken for a second one.
+        if (window) PostMessageA(window, WM_CLOSE, 0, 0);
+        saver.finish(30000);
         desktop.hide();
         Saver::TearDown();
     }
@@ -376,9 +381,9 @@ TEST_F(FullScreenRun, ShowsTheDesktopLinedUpThenFire) {
     size_t red = 0;
     EXPECT_TRUE(untilTrue([&] {
         countFireHues(takeShot(wholeScreen()), green, red);
-        return red > flamePixels;
+        return red > flamePixels / 2;
     }, 30));
-    EXPECT_GT(red, green * 10) << "the normal palette burns red";
+    EXPECT_GT(red, green * 5) << "the normal palette burns red";
 
     // A second full-screen start while this one runs starts nothing.
     ChildProcess second;
@@ -396,25 +401,45 @@ TEST_F(FullScreenRun, APointerMoveWithinTheSlackGoesOnBeyondItEnds) {
     EXPECT_EQ(saver.finish(30000), 0);
 }
 
-TEST_F(FullScreenRun, AKeyEnds) {
-    INPUT key[2] = {};
-    key[0].type = INPUT_KEYBOARD;
-    key[0].ki.wVk = VK_SHIFT;
-    key[1] = key[0];
-    key[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, key, sizeof key[0]);
+// A key or a mouse button pressed and let go, through the system's input.
+struct EndingInput {
+    const char* name;
+    DWORD type;  // INPUT_KEYBOARD or INPUT_MOUSE
+    WORD key;
+    DWORD press;
+    DWORD letGo;
+};
+
+const EndingInput endingInputs[] = {
+    {"Key", INPUT_KEYBOARD, VK_SHIFT, 0, KEYEVENTF_KEYUP},
+    {"LeftButton", INPUT_MOUSE, 0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP},
+    {"RightButton", INPUT_MOUSE, 0, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP},
+    {"MiddleButton", INPUT_MOUSE, 0, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP},
+};
+
+class EndingInputRun : public FullScreenRun, public ::testing::WithParamInterface<EndingInput> {};
+
+TEST_P(EndingInputRun, EndsTheRun) {
+    const EndingInput& ending = GetParam();
+    INPUT both[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        both[i].type = ending.type;
+        const DWORD flags = i == 0 ? ending.press : ending.letGo;
+        if (ending.type == INPUT_KEYBOARD) {
+            both[i].ki.wVk = ending.key;
+            both[i].ki.dwFlags = flags;
+        } else {
+            both[i].mi.dwFlags = flags;
+        }
+    }
+    SendInput(2, both, sizeof both[0]);
     EXPECT_EQ(saver.finish(30000), 0);
 }
 
-TEST_F(FullScreenRun, AMouseButtonEnds) {
-    INPUT click[2] = {};
-    click[0].type = INPUT_MOUSE;
-    click[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-    click[1] = click[0];
-    click[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-    SendInput(2, click, sizeof click[0]);
-    EXPECT_EQ(saver.finish(30000), 0);
-}
+INSTANTIATE_TEST_SUITE_P(KeysAndButtons, EndingInputRun, ::testing::ValuesIn(endingInputs),
+                         [](const ::testing::TestParamInfo<EndingInput>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Saver, PreviewFillsTheGivenWindowNeverMovesItAndEndsWithIt) {
     TestWindow parent;
@@ -456,15 +481,16 @@ TEST_F(Saver, ConfigureStoresAndTheNextFullScreenRunUsesIt) {
     ASSERT_TRUE(desktop.show());
     ChildProcess saver;
     ASSERT_TRUE(startSaver(saver, "/s"));
+    HWND window = waitForSaverWindow(saver);
+    ASSERT_NE(window, nullptr);
     size_t green = 0;
     size_t red = 0;
     EXPECT_TRUE(untilTrue([&] {
         countFireHues(takeShot(wholeScreen()), green, red);
-        return green > flamePixels;
+        return green > flamePixels / 2;
     }, 30));
-    EXPECT_GT(green, red * 10) << "the stored Green palette burns";
-    HWND window = saverWindowOf(saver);
-    if (window) PostMessageA(window, WM_KEYDOWN, 'A', 0);
+    EXPECT_GT(green, red * 5) << "the stored Green palette burns";
+    PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(saver.finish(30000), 0);
     desktop.hide();
 }

@@ -27,10 +27,11 @@ for preset in default asan; do
   "${run[@]}" ctest --preset "$preset" -j "$jobs"
 done
 
-# The Windows builds check their own files: exports, imports, no debug
-# information, and the resources read back out of the module. The 64-bit
-# build also runs: its tests drive the module and the Windows host under
-# wine, on an Xvfb and in a wine prefix that ctest makes itself. Wine traces
+# The Windows builds make the module, the screen saver and the installer,
+# and check their files: exports, imports, no debug information, and the
+# resources read back out of them. The 64-bit build also runs: its tests
+# drive the module, the Windows host, the saver and the installer under
+# wine, on an Xvfb and in wine prefixes that ctest makes itself. Wine traces
 # processes itself, so its run is recorded by sampling.
 for preset in win32 win64; do
   echo "=== $preset cross build"
@@ -48,4 +49,4 @@ record --sample "$executed" tools/fuzz.sh
 echo "=== fresh-machine check"
 tools/check-fresh-machine.sh --executed "$executed" tools/install-deps.sh \
   build build-asan build-fuzz build-win32 build-win64
-echo "all tests passed; Windows module: build-win32/pyrelume.qk4m"
+echo "all tests passed; for Windows: build-win32/pyrelume.qk4m, pyrelume.scr and pyrelume-setup.exe"
