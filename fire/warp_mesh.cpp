@@ -269,7 +269,9 @@ void sampleBlock(SampleRow* rows, int32_t s, const uint8_t* heatB, int32_t w,
             rows[k].stepY = static_cast<float>((rows[k].endY - rows[k].y) / size);
         }
         if (count < 4) {
-            for (int32_t k = t; k < t + count; ++k) sampleRow<clamped>(rows[k], s, heatB, w, bounds);
+            for (int32_t k = t; k < t + count; ++k) {
+                sampleRow<clamped>(rows[k], s, heatB, w, bounds);
+            }
         } else {
 #if defined(__SSE2__)
             if (!clamped) {
@@ -359,12 +361,13 @@ void FireState::warpCell(int32_t a, int32_t b) {
     }
     // The edges are monotone (see boxAround): with their ends inside, the
     // whole block is; NaN or infinity on an edge reaches its end.
+    const SampleRow& first = rows[0];
     const SampleRow& last = rows[s - 1];
-    const bool inside = pointInside(bounds, rows[0].x, rows[0].y) &&
-                        pointInside(bounds, rows[0].endX, rows[0].endY) &&
-                        pointInside(bounds, last.x, last.y) && pointInside(bounds, last.endX, last.endY);
+    const bool inside =
+        pointInside(bounds, first.x, first.y) && pointInside(bounds, first.endX, first.endY) &&
+        pointInside(bounds, last.x, last.y) && pointInside(bounds, last.endX, last.endY);
     uint8_t value;
-    if (inside && uniformSource(boxAround(rows[0], last), heatBRows, w, bounds, value)) {
+    if (inside && uniformSource(boxAround(first, last), heatBRows, w, bounds, value)) {
         fillRows(rows, s, s, value);
     } else if (inside) {
         sampleBlock<false>(rows, s, heatBRows, w, bounds);
