@@ -180,10 +180,11 @@ void onJpegMessage(j_common_ptr info, int level) {
 // on average over the picture's blocks: how often a block is gone over,
 // which bounds the cost of many scans of few coefficients each; and how
 // many coefficients are decoded, in whole blocks' worth, which bounds the
-// cost of scans full of data. The usual progressions go over a block at
-// most 6 times and decode at most 3 blocks' worth.
+// cost of scans full of data. libjpeg's own progression goes over a block
+// at most 6 times and decodes at most 3 blocks' worth; encoders that send
+// up to 3 low bits of the brightness apart come near 4.
 constexpr uint64_t visitsPerBlock = 12;
-constexpr uint64_t blocksWorthPerBlock = 5;
+constexpr uint64_t blocksWorthPerBlock = 4;
 constexpr uint64_t coefficientsPerBlock = 64;
 
 uint64_t blocksOf(const jpeg_component_info& component) {

@@ -146,8 +146,8 @@ bool writeJpeg(const std::string& path, int width, int height, const Blocks& blo
         for (int component = 0; component < info.num_components; ++component) {
             if (noise) {
                 // The high bits first, then one refinement for each bit
-                // below them: 5 whole blocks' worth of coefficients.
-                constexpr int highestBit = 4;
+                // below them: 4 whole blocks' worth of coefficients.
+                constexpr int highestBit = 3;
                 scans.push_back({1, {component, 0, 0, 0}, 1, 63, 0, highestBit});
                 for (int bit = highestBit; bit > 0; --bit) {
                     scans.push_back({1, {component, 0, 0, 0}, 1, 63, bit, bit - 1});
