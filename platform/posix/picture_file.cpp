@@ -143,8 +143,9 @@ struct JpegDecoding {
     jmp_buf jump;
     Decoding* decoding;
     uint8_t* inkRow;            // from malloc: one row of CMYK, converted to RGB
-    uint64_t blockVisits;       // blocks that the scans so far have gone over
-    uint64_t blockVisitBudget;  // past this the file costs too much to decode
+    uint64_t blocks;             // in the whole picture, of every colour
+    uint64_t blockVisits;        // blocks that the scans so far have gone over
+    uint64_t coefficientVisits;  // and the coefficients they decode in those
     int scansCounted;
 };
 
@@ -175,9 +176,16 @@ void onJpegMessage(j_common_ptr info, int level) {
 }
 
 // Each scan of a progressive file goes over every block of its components
-// again; a file of many scans costs far more than its pixels. The usual
-// progressions go over each block about five times.
-constexpr uint64_t blockVisitsPerBlock = 16;
+// again; a file of many scans costs far more than its pixels. Two bounds,
+// on average over the picture's blocks: how often a block is gone over,
+// which bounds the cost of many scans of few coefficients each; and how
+// many coefficients are decoded, in whole blocks' worth, which bounds the
+// cost of scans full of data. libjpeg's own progression goes over a block
+// at most 6 times and decodes at most 3 blocks' worth; encoders that send
+// up to 3 low bits of the brightness apart come near 4.
+constexpr uint64_t visitsPerBlock = 12;
+constexpr uint64_t blocksWorthPerBlock = 4;
+constexpr uint64_t coefficientsPerBlock = 64;
 
 uint64_t blocksOf(const jpeg_component_info& component) {
     return uint64_t{component.width_in_blocks} * component.height_in_blocks;
@@ -189,8 +197,14 @@ void countScans(j_common_ptr common) {
     jpeg_decompress_struct& info = jpeg->info;
     if (info.input_scan_number == jpeg->scansCounted) return;
     jpeg->scansCounted = info.input_scan_number;
-    for (int i = 0; i < info.comps_in_scan; ++i) jpeg->blockVisits += blocksOf(*info.cur_comp_info[i]);
-    if (jpeg->blockVisits > jpeg->blockVisitBudget) {
+    const uint64_t band = static_cast<uint64_t>(info.Se - info.Ss + 1);
+    for (int i = 0; i < info.comps_in_scan; ++i) {
+        const uint64_t blocks = blocksOf(*info.cur_comp_info[i]);
+        jpeg->blockVisits += blocks;
+        jpeg->coefficientVisits += blocks * (info.progressive_mode ? band : coefficientsPerBlock);
+    }
+    if (jpeg->blockVisits > jpeg->blocks * visitsPerBlock ||
+        jpeg->coefficientVisits > jpeg->blocks * coefficientsPerBlock * blocksWorthPerBlock) {
         describe(*jpeg->decoding->problem, "is a JPEG of too many scans for its size (%ux%u pixels)",
                  info.image_width, info.image_height);
         std::longjmp(jpeg->jump, 1);
@@ -227,7 +241,7 @@ bool decodeJpeg(Decoding& decoding, JpegDecoding& jpeg) {
             describe(*decoding.problem, "is a JPEG in an unsupported colour space");
         } else if (makeRows(decoding, jpeg.info.image_width, jpeg.info.image_height)) {
             for (int i = 0; i < jpeg.info.num_components; ++i) {
-                jpeg.blockVisitBudget += blocksOf(jpeg.info.comp_info[i]) * blockVisitsPerBlock;
+                jpeg.blocks += blocksOf(jpeg.info.comp_info[i]);
             }
             jpeg.info.out_color_space = ink ? JCS_CMYK : JCS_RGB;
             if (ink) jpeg.inkRow = static_cast<uint8_t*>(std::malloc(size_t{decoding.width} * 4u));

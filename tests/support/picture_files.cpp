@@ -142,17 +142,12 @@ bool writeJpeg(const std::string& path, int width, int height, const Blocks& blo
     std::vector<jpeg_scan_info> scans;
     const bool noise = kind && (*kind == JpegKind::noiseBaseline || *kind == JpegKind::noiseBitByBit);
     if (kind && (*kind == JpegKind::scanPerCoefficient || *kind == JpegKind::noiseBitByBit)) {
-        // The noise's DC bits, too, come one scan at a time after the first.
-        constexpr int dcLowBits = 4;
-        scans.push_back({info.num_components, {0, 1, 2, 0}, 0, 0, 0, noise ? dcLowBits : 0});
-        for (int bit = noise ? dcLowBits : 0; bit > 0; --bit) {
-            scans.push_back({info.num_components, {0, 1, 2, 0}, 0, 0, bit, bit - 1});
-        }
+        scans.push_back({info.num_components, {0, 1, 2, 0}, 0, 0, 0, 0});
         for (int component = 0; component < info.num_components; ++component) {
             if (noise) {
-                // The highest bit that 8-bit samples allow first, then one
-                // refinement for each bit below it.
-                constexpr int highestBit = 10;
+                // The high bits first, then one refinement for each bit
+                // below them: 4 whole blocks' worth of coefficients.
+                constexpr int highestBit = 3;
                 scans.push_back({1, {component, 0, 0, 0}, 1, 63, 0, highestBit});
                 for (int bit = highestBit; bit > 0; --bit) {
                     scans.push_back({1, {component, 0, 0, 0}, 1, 63, bit, bit - 1});

@@ -41,8 +41,8 @@ bool writeBlocksJpeg(const std::string& path, int width, int height, const Block
 // (with the Adobe marker, the ink inverted); progressive with one scan for
 // each coefficient of each colour, every block visited 64 times; noise in
 // place of the blocks, baseline; and the costliest file that the decoder
-// takes: that noise with each colour's bits sent one scan at a time, every
-// block visited 16 times.
+// takes: that noise with its low bits sent one scan at a time, 4 blocks'
+// worth of coefficients decoded for every block.
 enum class JpegKind { cmyk, scanPerCoefficient, noiseBaseline, noiseBitByBit };
 bool writeBlocksJpegOf(const std::string& path, int width, int height, const Blocks& blocks,
                        JpegKind kind);
