@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -202,19 +203,25 @@ TEST(DesktopImageHost, ThePictureIsDecodedOnce) {
     ASSERT_TRUE(folder.ready());
     const std::string path = folder.path() + "/desktop.jpg";
     ASSERT_TRUE(writeBlocksJpeg(path, testPictureWidth, testPictureHeight, colourBlocks, false, true));
-    const std::string trace = folder.path() + "/opened";
-    const ProcessResult result = runProcess({"/usr/bin/strace", "-f", "-qq", "-e", "trace=openat", "-o", trace,
-                                             PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH,
+    // The kernel tells every open of the file; each is followed by its
+    // close, so no two opens in a row can be merged into one event.
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, path.c_str(), IN_OPEN | IN_CLOSE), 0);
+    const ProcessResult result = runProcess({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH,
                                              "--headless", "--frames", "1", "--window", "32x24",
                                              "--out", folder.path() + "/frames", "--desktop-image", path});
     ASSERT_EQ(result.status, 0) << result.output;
-    std::ifstream lines(trace);
     int opened = 0;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("\"" + path + "\"") != std::string::npos && line.find("= -1") == std::string::npos) {
-            ++opened;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t size; (size = read(watch, events, sizeof events)) > 0;) {
+        for (char* at = events; at < events + size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->mask & IN_OPEN) ++opened;
+            at += sizeof(inotify_event) + event->len;
         }
     }
+    close(watch);
     EXPECT_EQ(opened, 1);
 }
 

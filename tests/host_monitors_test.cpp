@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -27,6 +29,15 @@
 #include "tests/support/temporary_config.h"
 
 namespace {
+
+// Whether a tracer holds this process.
+bool tracedItself() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("TracerPid:", 0) == 0) return std::stoi(line.substr(10)) != 0;
+    }
+    return false;
+}
 
 const Rgb kGrey = {128, 128, 128};
 constexpr int kBlock = 32;
@@ -179,6 +190,13 @@ TEST_F(EveryMonitor, EachBurnsItsOwnPartOfTheDesktop) {
 TEST_F(EveryMonitor, AMonitorRunThatIsHeldDoesNotKeepTheOthers) {
     for (const bool traced : {false, true}) {
         SCOPED_TRACE(traced ? "held by a tracer" : "stopped");
+        if (traced && tracedItself()) {
+            // A process has one tracer: where this run is traced (the
+            // fresh-machine check records the plain run), it cannot hold
+            // the child. The sanitizer run, never traced, does.
+            std::printf("held by a tracer: not tried, this run is traced itself\n");
+            continue;
+        }
         const TemporaryConfig config;
         ASSERT_TRUE(config.ready());
         RunningProcess host;
