@@ -69,10 +69,11 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 # The seed corpus in the tree is only read; what the fuzzer finds grows in
-# the build folder and is kept for the next run.
+# the build folder and is kept for the next run. A crash found is kept only
+# until the next run.
 run_target() {
   local name=$1 found=$build/fuzz-corpus/$1 crashes=$build/fuzz-crashes/$1/
-  mkdir -p "$found" "$crashes"
+  rm -rf "$crashes" && mkdir -p "$found" "$crashes"
   "$build/tests/fuzz/${name}_fuzz" -max_total_time="$seconds" -rss_limit_mb="$rss_mb" \
     -timeout="$timeout" -artifact_prefix="$crashes" -print_final_stats=1 \
     "$found" "tests/fuzz/corpus/$name" >"$build/fuzz-logs/$name.log" 2>&1
