@@ -6,13 +6,14 @@
 # memory fails the run and names the input that caused it.
 #   fuzz.sh [TARGET...]      every target when none is named
 # In the environment: FUZZ_SECONDS per target (60), FUZZ_JOBS at once (2),
-# FUZZ_RSS_MB (2048) and FUZZ_TIMEOUT seconds per input (10).
+# FUZZ_RSS_MB (2048) and FUZZ_TIMEOUT seconds per input (20: a large picture
+# takes seconds under the sanitizers on a busy machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-2}
 rss_mb=${FUZZ_RSS_MB:-2048}
-timeout=${FUZZ_TIMEOUT:-10}
+timeout=${FUZZ_TIMEOUT:-20}
 build=$PWD/build-fuzz
 sources=$build/sources
 
