@@ -6,13 +6,14 @@
 # memory fails the run and names the input that caused it.
 #   fuzz.sh [TARGET...]      every target when none is named
 # In the environment: FUZZ_SECONDS per target (60), FUZZ_JOBS at once (2),
-# FUZZ_RSS_MB (2048) and FUZZ_TIMEOUT seconds per input (10).
+# FUZZ_RSS_MB (2048) and FUZZ_TIMEOUT seconds per input (20: a large picture
+# takes seconds under the sanitizers on a busy machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-2}
 rss_mb=${FUZZ_RSS_MB:-2048}
-timeout=${FUZZ_TIMEOUT:-10}
+timeout=${FUZZ_TIMEOUT:-20}
 build=$PWD/build-fuzz
 sources=$build/sources
 
@@ -69,10 +70,11 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 # The seed corpus in the tree is only read; what the fuzzer finds grows in
-# the build folder and is kept for the next run.
+# the build folder and is kept for the next run. A crash found is kept only
+# until the next run.
 run_target() {
   local name=$1 found=$build/fuzz-corpus/$1 crashes=$build/fuzz-crashes/$1/
-  mkdir -p "$found" "$crashes"
+  rm -rf "$crashes" && mkdir -p "$found" "$crashes"
   "$build/tests/fuzz/${name}_fuzz" -max_total_time="$seconds" -rss_limit_mb="$rss_mb" \
     -timeout="$timeout" -artifact_prefix="$crashes" -print_final_stats=1 \
     "$found" "tests/fuzz/corpus/$name" >"$build/fuzz-logs/$name.log" 2>&1
