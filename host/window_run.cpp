@@ -63,6 +63,8 @@ int RunInHostWindow(const ModuleExports& module, HostWindow& host, HostWindowHan
         int framebufferWidth = 0;
         int framebufferHeight = 0;
         HostFramebufferSize(host, framebufferWidth, framebufferHeight);
+        // A display lost meanwhile leaves no size worth a look.
+        if (WindowSystemLost()) EndForLostDisplay();
         if (!DrawableFits(framebufferWidth, framebufferHeight, limit, message)) {
             std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
             status = 1;
