@@ -3,14 +3,10 @@
 # stranger's that answers on the same number: a server in another mount
 # namespace (a container's, with a /tmp of its own) shares our network
 # namespace, so its abstract socket holds a number whose lock and socket
-# files we cannot see.
+# files we cannot see. The stranger here is one whose files are removed.
 #   display_fixture_test.sh SUPPORT_DIR
 set -euo pipefail
 support=$1
-if [ "$(id -u)" -ne 0 ]; then
-  echo "a private /tmp for the stranger's server needs root" >&2
-  exit 77
-fi
 work=$(mktemp -d)
 stranger=""
 cleanup() {
@@ -26,12 +22,12 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 "$support/xvfb_fixture.sh" start "$work/probe"
 taken=$(sed 's/^://' "$work/probe/xvfb.display")
 "$support/xvfb_fixture.sh" stop "$work/probe"
-unshare --mount --propagation private sh -c \
-  "mount -t tmpfs none /tmp && exec Xvfb :$taken -screen 0 640x480x24 -nolisten tcp" 2>/dev/null &
+Xvfb ":$taken" -screen 0 640x480x24 -nolisten tcp 2>/dev/null &
 stranger=$!
 for _ in $(seq 1 100); do DISPLAY=:$taken xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 DISPLAY=:$taken xdpyinfo >/dev/null 2>&1 || fail "the stranger's server did not start"
-[ ! -e "/tmp/.X11-unix/X$taken" ] || fail "the stranger's socket file is visible here"
+rm -f "/tmp/.X11-unix/X$taken" "/tmp/.X$taken-lock"
+DISPLAY=:$taken xdpyinfo >/dev/null 2>&1 || fail "the stranger answers no more without its files"
 
 "$support/xvfb_fixture.sh" start "$work/state"
 ours=$(cat "$work/state/xvfb.display")
