@@ -116,7 +116,11 @@ void timed(benchmark::internal::Benchmark* benchmark) {
 
 void everyPreset(benchmark::internal::Benchmark* benchmark) { timed(benchmark->DenseRange(0, 2)); }
 
-BENCHMARK(fireStep)->Apply(everyPreset);
+// A fire grows hotter as it burns, and the hot cells cost more: every run
+// steps the same stretch of the fire's life, one minute at 60 steps a
+// second after burningFire, rather than as many steps as fit a time, so
+// that a faster step is not charged for a hotter fire.
+BENCHMARK(fireStep)->Apply(everyPreset)->Iterations(3600);
 BENCHMARK_TEMPLATE(stepPart, &FireState::scrollCoolingMap)->Apply(everyPreset);
 BENCHMARK_TEMPLATE(stepPart, &FireState::propagateHeat)->Apply(everyPreset);
 BENCHMARK_TEMPLATE(stepPart, &FireState::relaxMesh)->Apply(everyPreset);
