@@ -137,14 +137,39 @@ void useDesktop(const std::string& drawable, const DesktopArea& area) {
     setenv(desktopAreaVariable, FormatDesktopArea(area).c_str(), 1);
 }
 
-// Runs the image tool on the window and our pixmap; true when it drew.
-bool runImageTool(const char* tool, Window window, Pixmap pixmap) {
+// Shows the picture in the window at once, as the daemon's own hacks do,
+// until the fire's first frame replaces it; a picture of another depth is
+// left to the fire. Never the window's size or place.
+void showAtOnce(Display* display, Window window, Drawable picture, const DesktopArea& area) {
+    Geometry target;
+    Geometry source;
+    if (!geometryOf(display, window, true, target)) return;
+    XErrorNote errors(display);
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    if (picture == None) {
+        XSetForeground(display, gc, WhitePixel(display, DefaultScreen(display)));
+        XFillRectangle(display, window, gc, 0, 0, static_cast<unsigned>(target.width),
+                       static_cast<unsigned>(target.height));
+    } else if (geometryOf(display, picture, false, source) && source.depth == target.depth) {
+        XCopyArea(display, picture, window, gc, area.x, area.y, static_cast<unsigned>(area.width),
+                  static_cast<unsigned>(area.height), 0, 0);
+    }
+    XFreeGC(display, gc);
+    XSync(display, False);
+}
+
+// Starts the image tool on the window and our pixmap; 0 when it cannot.
+pid_t startImageTool(const char* tool, Window window, Pixmap pixmap) {
     const std::string windowText = hexId(window);
     const std::string pixmapText = hexId(pixmap);
     char* arguments[] = {const_cast<char*>(tool), const_cast<char*>(windowText.c_str()),
                          const_cast<char*>(pixmapText.c_str()), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, tool, nullptr, nullptr, arguments, environ) != 0) return false;
+    return posix_spawn(&pid, tool, nullptr, nullptr, arguments, environ) == 0 ? pid : 0;
+}
+
+// Waits for the image tool; true when it drew.
+bool imageToolDrew(pid_t pid) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(imageToolSeconds));
@@ -162,33 +187,58 @@ bool runImageTool(const char* tool, Window window, Pixmap pixmap) {
 
 }  // namespace
 
-DaemonPicture ChooseDaemonPicture(Display* display, Window window, Pixmap& ours) {
-    ours = None;
-    if (desktopFromPicture()) return DaemonPicture::liveScreen;
-    const Pixmap screenshot = screenshotOf(display, window);
-    Geometry shown;
-    if (screenshot == None || !geometryOf(display, window, true, shown)) return DaemonPicture::liveScreen;
+DaemonPictureJob::~DaemonPictureJob() {
+    if (toolProcess > 0) {
+        kill(toolProcess, SIGTERM);
+        waitpid(toolProcess, nullptr, 0);
+    }
+    if (!display) return;
+    if (ours != None) XFreePixmap(display, ours);
+    XCloseDisplay(display);
+}
 
+void DaemonPictureJob::start(Window given) {
+    if (desktopFromPicture()) return;
+    display = XOpenDisplay(nullptr);
+    if (!display) return;
+    window = given;
+    screenshot = screenshotOf(display, window);
+    Geometry shown;
+    if (screenshot == None || !geometryOf(display, window, true, shown)) {
+        screenshot = None;
+        return;
+    }
+    windowX = shown.x;
+    windowY = shown.y;
+    width = shown.width;
+    height = shown.height;
     // The daemon's tool follows every image setting of the user's, and
     // draws the window's picture at the window's size.
     const char* named = std::getenv(imageToolVariable);
-    const char* tool = named ? named : defaultImageTool;
-    if (*tool && access(tool, X_OK) == 0) {
-        ours = XCreatePixmap(display, window, static_cast<unsigned>(shown.width),
-                             static_cast<unsigned>(shown.height), shown.depth);
-        XSync(display, False);
-        if (runImageTool(tool, window, ours)) {
-            useDesktop(hexId(ours), DesktopArea{0, 0, shown.width, shown.height});
+    tool = named ? named : defaultImageTool;
+    if (!*tool || access(tool, X_OK) != 0) return;
+    ours = XCreatePixmap(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                         shown.depth);
+    XSync(display, False);
+    toolProcess = startImageTool(tool, window, ours);
+}
+
+DaemonPicture DaemonPictureJob::finish() {
+    if (screenshot == None) return DaemonPicture::liveScreen;
+    if (toolProcess > 0) {
+        const bool drew = imageToolDrew(toolProcess);
+        toolProcess = 0;
+        if (drew) {
+            useDesktop(hexId(ours), DesktopArea{0, 0, width, height});
+            showAtOnce(display, window, ours, DesktopArea{0, 0, width, height});
             std::fprintf(stderr, "pyrelume-host: desktop picture from %s, as the daemon's image settings choose\n",
                          tool);
             return DaemonPicture::imageTool;
         }
-        XFreePixmap(display, ours);
-        ours = None;
     }
-
     if (!desktopPicturesAllowed()) {
         useDesktop(noDesktopPixmap, DesktopArea{0, 0, 1, 1});
+        showAtOnce(display, window, None, DesktopArea{0, 0, width, height});
         std::fprintf(stderr,
                      "pyrelume-host: desktop pictures are off (%s); burning a white background\n",
                      desktopChoice);
@@ -199,16 +249,17 @@ DaemonPicture ChooseDaemonPicture(Display* display, Window window, Pixmap& ours)
     // is the window's rectangle on the root.
     Geometry saved;
     if (!geometryOf(display, screenshot, false, saved)) return DaemonPicture::liveScreen;
-    DesktopArea area = {0, 0, shown.width, shown.height};
-    if (saved.width != shown.width || saved.height != shown.height) {
-        const int left = std::max(shown.x, 0);
-        const int top = std::max(shown.y, 0);
-        const int right = std::min(shown.x + shown.width, saved.width);
-        const int bottom = std::min(shown.y + shown.height, saved.height);
+    DesktopArea area = {0, 0, width, height};
+    if (saved.width != width || saved.height != height) {
+        const int left = std::max(windowX, 0);
+        const int top = std::max(windowY, 0);
+        const int right = std::min(windowX + width, saved.width);
+        const int bottom = std::min(windowY + height, saved.height);
         if (right <= left || bottom <= top) return DaemonPicture::liveScreen;
         area = {left, top, right - left, bottom - top};
     }
     useDesktop(hexId(screenshot), area);
+    showAtOnce(display, window, screenshot, area);
     std::fprintf(stderr, "pyrelume-host: desktop picture from the daemon's screenshot\n");
     return DaemonPicture::screenshot;
 }

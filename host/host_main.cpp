@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/daemon_picture.h"
 #include "host/desktop_picture.h"
 #include "host/gl_window.h"
 #include "host/host_options.h"
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
 
     const bool pictureUsable = options.configure || PrepareDesktopPicture(options);
     NameRunSettings(options.runSettings);
+    // The daemon's picture shows at once, before the module loads and the
+    // fire gets ready, and before the module's first grab, which would
+    // read the daemon's cover.
+    DaemonPictureJob daemonPicture;
+    if (plan.givenWindow) daemonPicture.take(plan.givenWindow);
     std::string modulePath = options.modulePath;
     if (modulePath.empty() && !FindDefaultModule(modulePath, message)) {
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());

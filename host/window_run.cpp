@@ -16,12 +16,14 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options, const D
         return 1;
     }
     // Every window shows only once the desktop is grabbed, so the picture
-    // never holds it. A full-screen run hands the module its window to move
-    // aside and back, as the module expects; a window that shares the screen
-    // with others is not the module's to move, and needs no moving.
+    // never holds it, and the setup is given no window: moving a window
+    // that is not shown aside would only cost the module's wait for the
+    // screen to repaint. Once shown, a full-screen run hands the module its
+    // window, as the module expects; a window that shares the screen with
+    // others is not the module's to move.
     const HostWindowHandle handle = options.fullscreen ? NativeWindowHandle(host) : nullptr;
     glViewport(0, 0, host.width, host.height);
-    if (!StartModule(module, host.width, host.height, handle)) {
+    if (!StartModule(module, host.width, host.height, nullptr)) {
         CloseHostWindow(host);
         return 1;
     }
@@ -30,6 +32,7 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options, const D
     } else {
         ShowHostWindow(host, options.fullscreen);
     }
+    if (handle) ResizeModule(module, host.width, host.height, handle);
 
     // Frame times start after the setup, whose wait is not a frame.
     FramePacer pacer(saverFramesPerSecond);
