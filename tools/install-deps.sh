@@ -34,6 +34,9 @@ packages=(
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # the demo's video
   ffmpeg
+  # the saver daemons the host runs under, tested as their users run them,
+  # and xmllint for the settings panel's description of the host
+  xscreensaver xscreensaver-data xsecurelock libxml2-utils
 )
 
 if [ "${1:-}" = "--list" ]; then
