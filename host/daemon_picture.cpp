@@ -21,6 +21,7 @@
 #include "platform/posix/desktop_area.h"
 #include "platform/posix/desktop_image.h"
 #include "platform/posix/desktop_pixmap.h"
+#include "platform/posix/x11_geometry.h"
 
 extern char** environ;
 
@@ -44,20 +45,18 @@ struct Geometry {
 
 // A window's or a pixmap's size and depth, and a window's place on the root.
 bool geometryOf(Display* display, Drawable drawable, bool window, Geometry& geometry) {
-    Window root = None;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
     XErrorNote errors(display);
-    const Status known = XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border,
-                                      &geometry.depth);
+    DrawableSize size = {};
+    const bool known = drawableSize(display, drawable, size);
     Window child = None;
-    if (known && window) XTranslateCoordinates(display, drawable, root, 0, 0, &geometry.x, &geometry.y, &child);
+    if (known && window) {
+        XTranslateCoordinates(display, drawable, DefaultRootWindow(display), 0, 0, &geometry.x, &geometry.y,
+                              &child);
+    }
     if (errors.seen() || !known) return false;
-    geometry.width = static_cast<int>(width);
-    geometry.height = static_cast<int>(height);
+    geometry.width = size.width;
+    geometry.height = size.height;
+    geometry.depth = size.depth;
     return true;
 }
 
@@ -185,62 +184,18 @@ bool imageToolDrew(pid_t pid) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace
+// Our own connection to the server, which holds the image tool's pixmap
+// for the whole run. It ends with the process: closing it at exit, after a
+// lost display, would run Xlib's exit once more.
+Display* pictureDisplay = nullptr;
 
-DaemonPictureJob::~DaemonPictureJob() {
-    if (toolProcess > 0) {
-        kill(toolProcess, SIGTERM);
-        waitpid(toolProcess, nullptr, 0);
-    }
-    if (!display) return;
-    if (ours != None) XFreePixmap(display, ours);
-    XCloseDisplay(display);
-}
-
-void DaemonPictureJob::start(Window given) {
-    if (desktopFromPicture()) return;
-    display = XOpenDisplay(nullptr);
-    if (!display) return;
-    window = given;
-    screenshot = screenshotOf(display, window);
-    Geometry shown;
-    if (screenshot == None || !geometryOf(display, window, true, shown)) {
-        screenshot = None;
-        return;
-    }
-    windowX = shown.x;
-    windowY = shown.y;
-    width = shown.width;
-    height = shown.height;
-    // The daemon's tool follows every image setting of the user's, and
-    // draws the window's picture at the window's size.
-    const char* named = std::getenv(imageToolVariable);
-    tool = named ? named : defaultImageTool;
-    if (!*tool || access(tool, X_OK) != 0) return;
-    ours = XCreatePixmap(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                         shown.depth);
-    XSync(display, False);
-    toolProcess = startImageTool(tool, window, ours);
-}
-
-DaemonPicture DaemonPictureJob::finish() {
-    if (screenshot == None) return DaemonPicture::liveScreen;
-    if (toolProcess > 0) {
-        const bool drew = imageToolDrew(toolProcess);
-        toolProcess = 0;
-        if (drew) {
-            useDesktop(hexId(ours), DesktopArea{0, 0, width, height});
-            showAtOnce(display, window, ours, DesktopArea{0, 0, width, height});
-            std::fprintf(stderr, "pyrelume-host: desktop picture from %s, as the daemon's image settings choose\n",
-                         tool);
-            return DaemonPicture::imageTool;
-        }
-    }
+// The window's part of the daemon's screenshot, as the user's image
+// settings allow it.
+DaemonPicture useScreenshot(Display* display, Window window, const Geometry& shown, Pixmap screenshot) {
     if (!desktopPicturesAllowed()) {
         useDesktop(noDesktopPixmap, DesktopArea{0, 0, 1, 1});
-        showAtOnce(display, window, None, DesktopArea{0, 0, width, height});
-        std::fprintf(stderr,
-                     "pyrelume-host: desktop pictures are off (%s); burning a white background\n",
+        showAtOnce(display, window, None, DesktopArea{0, 0, shown.width, shown.height});
+        std::fprintf(stderr, "pyrelume-host: desktop pictures are off (%s); burning a white background\n",
                      desktopChoice);
         return DaemonPicture::picturesOff;
     }
@@ -249,12 +204,12 @@ DaemonPicture DaemonPictureJob::finish() {
     // is the window's rectangle on the root.
     Geometry saved;
     if (!geometryOf(display, screenshot, false, saved)) return DaemonPicture::liveScreen;
-    DesktopArea area = {0, 0, width, height};
-    if (saved.width != width || saved.height != height) {
-        const int left = std::max(windowX, 0);
-        const int top = std::max(windowY, 0);
-        const int right = std::min(windowX + width, saved.width);
-        const int bottom = std::min(windowY + height, saved.height);
+    DesktopArea area = {0, 0, shown.width, shown.height};
+    if (saved.width != shown.width || saved.height != shown.height) {
+        const int left = std::max(shown.x, 0);
+        const int top = std::max(shown.y, 0);
+        const int right = std::min(shown.x + shown.width, saved.width);
+        const int bottom = std::min(shown.y + shown.height, saved.height);
         if (right <= left || bottom <= top) return DaemonPicture::liveScreen;
         area = {left, top, right - left, bottom - top};
     }
@@ -262,4 +217,37 @@ DaemonPicture DaemonPictureJob::finish() {
     showAtOnce(display, window, screenshot, area);
     std::fprintf(stderr, "pyrelume-host: desktop picture from the daemon's screenshot\n");
     return DaemonPicture::screenshot;
+}
+
+}  // namespace
+
+DaemonPicture TakeDaemonPicture(unsigned long window) {
+    if (desktopFromPicture()) return DaemonPicture::liveScreen;
+    if (!pictureDisplay) pictureDisplay = XOpenDisplay(nullptr);
+    Display* display = pictureDisplay;
+    if (!display) return DaemonPicture::liveScreen;
+    const Pixmap screenshot = screenshotOf(display, window);
+    Geometry shown;
+    if (screenshot == None || !geometryOf(display, window, true, shown)) return DaemonPicture::liveScreen;
+
+    // The daemon's tool follows every image setting of the user's, and
+    // draws the window's picture at the window's size.
+    const char* named = std::getenv(imageToolVariable);
+    const char* tool = named ? named : defaultImageTool;
+    if (*tool && access(tool, X_OK) == 0) {
+        const Pixmap ours = XCreatePixmap(display, window, static_cast<unsigned>(shown.width),
+                                          static_cast<unsigned>(shown.height), shown.depth);
+        XSync(display, False);
+        const pid_t process = startImageTool(tool, window, ours);
+        if (process > 0 && imageToolDrew(process)) {
+            const DesktopArea whole = {0, 0, shown.width, shown.height};
+            useDesktop(hexId(ours), whole);
+            showAtOnce(display, window, ours, whole);
+            std::fprintf(stderr, "pyrelume-host: desktop picture from %s, as the daemon's image settings choose\n",
+                         tool);
+            return DaemonPicture::imageTool;
+        }
+        XFreePixmap(display, ours);
+    }
+    return useScreenshot(display, window, shown, screenshot);
 }

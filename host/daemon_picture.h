@@ -4,8 +4,6 @@
 // the window, as the user's image settings allow. Named to the module's
 // platform layer before the module's first grab.
 #pragma once
-#include <X11/Xlib.h>
-#include <sys/types.h>
 
 // Where a run in a given window takes its desktop from.
 enum class DaemonPicture {
@@ -23,32 +21,7 @@ constexpr const char* defaultImageTool = "/usr/libexec/xscreensaver/xscreensaver
 // Chooses the picture for a run in a given window and names it in the
 // environment, saying on stderr which one when it is not the live screen.
 // A picture file named for the run wins over all of these. Taken as soon
-// as the window is known, before the module loads, and shown in the window at once, as the daemon's own hacks show
-// theirs, until the fire's first frame replaces it.
-class DaemonPictureJob {
-public:
-    DaemonPictureJob() = default;
-    ~DaemonPictureJob();
-    DaemonPictureJob(const DaemonPictureJob&) = delete;
-    DaemonPictureJob& operator=(const DaemonPictureJob&) = delete;
-
-    DaemonPicture take(Window given) {
-        start(given);
-        return finish();
-    }
-
-private:
-    void start(Window window);
-    DaemonPicture finish();
-
-    Display* display = nullptr;  // holds our pixmap for the whole run
-    Window window = 0;
-    Pixmap screenshot = 0;       // the daemon's, never freed here
-    Pixmap ours = 0;             // the image tool's picture
-    int windowX = 0;             // the window on the root
-    int windowY = 0;
-    int width = 0;
-    int height = 0;
-    const char* tool = nullptr;
-    pid_t toolProcess = 0;
-};
+// as the window is known, before the module loads, and shown in the window
+// at once, as the daemon's own hacks show theirs, until the fire's first
+// frame replaces it. What holds the picture lasts until the program ends.
+DaemonPicture TakeDaemonPicture(unsigned long window);

@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
     // The daemon's picture shows at once, before the module loads and the
     // fire gets ready, and before the module's first grab, which would
     // read the daemon's cover.
-    DaemonPictureJob daemonPicture;
-    if (plan.givenWindow) daemonPicture.take(plan.givenWindow);
+    if (plan.givenWindow) TakeDaemonPicture(plan.givenWindow);
     std::string modulePath = options.modulePath;
     if (modulePath.empty() && !FindDefaultModule(modulePath, message)) {
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());

@@ -2,6 +2,7 @@
 # with --root, and every option it can pass taken by the host for one run
 # without storing anything.
 #   -DHOST=pyrelume-host -DXML=pyrelume.xml -DSCRATCH=folder
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/module_exports.cmake)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH}/config)
 execute_process(COMMAND xmllint --noout ${XML} RESULT_VARIABLE status ERROR_VARIABLE problems)
@@ -16,13 +17,8 @@ if(NOT text MATCHES "<command arg=\"--root\"/>")
 endif()
 
 # Each list option and switch passes a fixed text; each slider its ends.
-string(REGEX MATCHALL "arg-(set|unset)=\"[^\"]*\"" fixed "${text}")
+pyrelume_regex_captures(choices "arg-[a-z]+=\"([^\"]*)\"" "${text}")
 string(REGEX MATCHALL "<number [^>]*>" sliders "${text}")
-set(choices)
-foreach(entry IN LISTS fixed)
-  string(REGEX REPLACE "^arg-[a-z]+=\"([^\"]*)\"$" "\\1" argument "${entry}")
-  list(APPEND choices "${argument}")
-endforeach()
 foreach(slider IN LISTS sliders)
   string(REGEX REPLACE ".* arg=\"([^\"]*)\".*" "\\1" argument "${slider}")
   foreach(end low high)
