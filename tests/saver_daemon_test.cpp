@@ -3,10 +3,11 @@
 // root), on Xorg with the dummy driver and its several monitors, with a
 // known desktop: what each monitor shows, with desktop pictures on and off
 // and by either way of getting the daemon's picture; that the daemon never
-// has to restart the host; that deactivation ends it with status 0; and
-// xsecurelock's -root start.
+// has to restart the host; that deactivation ends it with status 0; a
+// settings panel's preview; and xsecurelock's -root start.
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would clash with its names.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -331,6 +332,72 @@ TEST_F(DaemonRounds, DeactivationEndsEveryHostWithStatusZero) {
     EXPECT_GE(started, monitors.size() * 4);
     EXPECT_EQ(countOf(log, "exit "), countOf(log, "exit 0\n")) << log;
     EXPECT_EQ(countOf(log, "is gone"), 0u) << log;
+}
+
+// A settings panel's preview: a small window carrying a screenshot of the
+// whole screen, which the host reads directly (no image tool) at the
+// window's place; the screen itself shows grey, so what shows the blocks
+// came from the screenshot.
+TEST(SettingsPanelPreview, ShowsTheWindowsPartOfTheScreenshot) {
+    RootPicture root;
+    ASSERT_TRUE(root.open());
+    ASSERT_TRUE(root.paint([](int, int) { return Rgb{128, 128, 128}; }));
+    Display* display = root.display;
+    const int screen = DefaultScreen(display);
+    const BlockPicture picture{kBlock};
+    const Pixmap screenshot = XCreatePixmap(display, DefaultRootWindow(display), static_cast<unsigned>(root.width),
+                                            static_cast<unsigned>(root.height),
+                                            static_cast<unsigned>(DefaultDepth(display, screen)));
+    GC gc = XCreateGC(display, screenshot, 0, nullptr);
+    for (int y = 0; y < root.height; y += kBlock) {
+        for (int x = 0; x < root.width; x += kBlock) {
+            XSetForeground(display, gc, RootPicture::pixelValue(DefaultVisual(display, screen), picture(x, y)));
+            XFillRectangle(display, screenshot, gc, x, y, kBlock, kBlock);
+        }
+    }
+    XFreeGC(display, gc);
+    // Off the blocks' grid, so a picture read from the window's corner
+    // instead of its place would not line up.
+    const Monitor preview = {200, 150, 320, 240};
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, screen);
+    const Window window = XCreateWindow(display, DefaultRootWindow(display), preview.x, preview.y,
+                                        static_cast<unsigned>(preview.width), static_cast<unsigned>(preview.height),
+                                        0, CopyFromParent, InputOutput, CopyFromParent,
+                                        CWOverrideRedirect | CWBackPixel, &attributes);
+    const Atom property = XInternAtom(display, "_SCREENSAVER_SCREENSHOT", False);
+    XChangeProperty(display, window, property, XA_PIXMAP, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&screenshot), 1);
+    XMapRaised(display, window);
+    XSync(display, False);
+
+    char pattern[] = "/tmp/pyrelume-preview-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string home = pattern;
+    std::ofstream(home + "/.xscreensaver") << "grabDesktopImages:\tTrue\n";
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", window);
+    RunningProcess host;
+    // One slow front: the fire's frames, which follow the picture shown at
+    // once, still show it seconds later.
+    ASSERT_TRUE(host.start({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "-window-id", id, "--run-setting",
+                            "BurnSpeed=5", "--run-setting", "BurnDelay=50"},
+                           {"HOME=" + home, "XDG_CONFIG_HOME=" + home, "PYRELUME_IMAGE_TOOL=", "XSCREENSAVER_WINDOW"}));
+    std::vector<ScreenPoint> points;
+    picture.forEachCentre(preview.x, preview.y, preview.width, preview.height,
+                          [&](int x, int y) { points.push_back({x, y, picture(x, y)}); });
+    std::string report;
+    EXPECT_TRUE(eventually([&] { return root.showsMostly(points, report); })) << report;
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_TRUE(eventually([&] { return root.showsMostly(points, report); })) << report;
+    host.signal(SIGTERM);
+    EXPECT_EQ(host.wait(30.0), 0);
+    XDestroyWindow(display, window);
+    XFreePixmap(display, screenshot);
+    XSync(display, False);
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
 }
 
 // xsecurelock starts its saver with -root in a window of its own and
