@@ -235,9 +235,14 @@ DaemonPicture TakeDaemonPicture(unsigned long window) {
     const char* named = std::getenv(imageToolVariable);
     const char* tool = named ? named : defaultImageTool;
     if (*tool && access(tool, X_OK) == 0) {
-        const Pixmap ours = XCreatePixmap(display, window, static_cast<unsigned>(shown.width),
-                                          static_cast<unsigned>(shown.height), shown.depth);
-        XSync(display, False);
+        Pixmap ours = None;
+        {
+            // The daemon may take its window away at any moment.
+            XErrorNote errors(display);
+            ours = XCreatePixmap(display, window, static_cast<unsigned>(shown.width),
+                                 static_cast<unsigned>(shown.height), shown.depth);
+            if (errors.seen()) return DaemonPicture::liveScreen;
+        }
         const pid_t process = startImageTool(tool, window, ours);
         if (process > 0 && imageToolDrew(process)) {
             const DesktopArea whole = {0, 0, shown.width, shown.height};
