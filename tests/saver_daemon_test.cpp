@@ -229,6 +229,21 @@ protected:
         return points;
     }
 
+    // Waits until each monitor has once met the condition, watching them
+    // all at once.
+    template <typename Condition>
+    bool everyMonitorOnce(Condition condition) {
+        std::vector<bool> seen(monitors.size(), false);
+        return eventually([&] {
+            bool all = true;
+            for (size_t i = 0; i < monitors.size(); ++i) {
+                if (!seen[i]) seen[i] = condition(monitors[i]);
+                all = all && seen[i];
+            }
+            return all;
+        });
+    }
+
     SaverUser user;
     RootPicture root;
     std::vector<Monitor> monitors;
@@ -248,24 +263,31 @@ TEST_P(UnderXScreenSaver, EveryMonitorShowsWhatTheUserAllowsThenFire) {
     EXPECT_TRUE(eventually([&] { return countOf(readFile(statusPath()), source) == monitors.size(); }))
         << readFile(statusPath());
     std::string report;
-    for (const Monitor& m : monitors) {
-        SCOPED_TRACE("monitor " + std::to_string(m.width) + "x" + std::to_string(m.height) + "+" +
-                     std::to_string(m.x) + "+" + std::to_string(m.y));
-        std::vector<ScreenPoint> points = desktopPoints(m);
-        if (c.desktopAllowed) {
-            // Its own part of the desktop, lined up; then fire over it, in
-            // frames that still show the rest of the desktop lined up.
-            EXPECT_TRUE(eventually([&] { return root.showsMostly(points, report); })) << report;
-            EXPECT_TRUE(eventually([&] {
-                const size_t alike = root.matching(points, report);
-                return alike * 10 < points.size() * 9 && alike * 2 > points.size();
-            })) << "no fire over the desktop: " << report;
-        } else if (!c.imageTool) {
-            // The module's plain white background, never the desktop.
+    if (c.desktopAllowed) {
+        // Each its own part of the desktop, lined up; then fire over it, in
+        // frames that still show the rest of the desktop lined up. All the
+        // monitors are watched at once: a front soon scorches what it passes.
+        EXPECT_TRUE(everyMonitorOnce([&](const Monitor& m) {
+            return root.showsMostly(desktopPoints(m), report);
+        })) << report;
+        EXPECT_TRUE(everyMonitorOnce([&](const Monitor& m) {
+            const std::vector<ScreenPoint> points = desktopPoints(m);
+            const size_t alike = root.matching(points, report);
+            return alike * 10 < points.size() * 9 && alike * 2 > points.size();
+        })) << "no fire over the desktop: " << report;
+    } else if (!c.imageTool) {
+        // The module's plain white background, never the desktop.
+        EXPECT_TRUE(everyMonitorOnce([&](const Monitor& m) {
+            std::vector<ScreenPoint> points = desktopPoints(m);
             for (ScreenPoint& point : points) point.colour = kWhite;
-            EXPECT_TRUE(eventually([&] { return root.showsMostly(points, report); })) << report;
-        } else {
+            return root.showsMostly(points, report);
+        })) << report;
+    } else {
+        for (const Monitor& m : monitors) {
+            SCOPED_TRACE("monitor " + std::to_string(m.width) + "x" + std::to_string(m.height) + "+" +
+                         std::to_string(m.x) + "+" + std::to_string(m.y));
             // The daemon's own substitute: neither the desktop nor black.
+            const std::vector<ScreenPoint> points = desktopPoints(m);
             std::vector<ScreenPoint> black = points;
             for (ScreenPoint& point : black) point.colour = kBlack;
             EXPECT_TRUE(eventually([&] {
