@@ -177,7 +177,8 @@ if [ ! -e "$WINE_PREFIX_TEMPLATE/system.reg" ]; then
    wineserver -w)
   "$support/xvfb_fixture.sh" stop "$state"
   if [ -e "$made/drive_c/windows/system32/kernel32.dll" ] && [ -s "$made/system.reg" ]; then
-    mkdir -p "$WINE_PREFIX_TEMPLATE" && cp -a "$made/." "$WINE_PREFIX_TEMPLATE/"
+    rm -rf "$WINE_PREFIX_TEMPLATE" "$WINE_PREFIX_TEMPLATE.new"
+    cp -a "$made" "$WINE_PREFIX_TEMPLATE.new" && mv "$WINE_PREFIX_TEMPLATE.new" "$WINE_PREFIX_TEMPLATE"
   fi
   echo "prefix made after $(cut -d' ' -f1 /proc/uptime) s of uptime"
 fi
