@@ -156,7 +156,9 @@ TEST_F(ModuleRun, MovesAsideGrabsTheDesktopBurnsAndComesBack) {
     // Stage 0 reads the settings (none stored: the key stays absent) and
     // moves the window so that its top-left corner lands on its old
     // bottom-right one: wholly off the screen.
+    const DWORD movedAt = GetTickCount();
     EXPECT_FALSE(exports().SetupStuff());
+    const DWORD grabbedFrom = GetTickCount();
     EXPECT_FALSE(settingsKeyExists()) << "reading the settings creates no key";
     RECT aside = windowRect(window());
     EXPECT_EQ(aside.left, placed.right);
@@ -174,7 +176,11 @@ TEST_F(ModuleRun, MovesAsideGrabsTheDesktopBurnsAndComesBack) {
     // Nothing burns yet: the first frame is the captured picture.
     const Frame first = drawFrame(0.05);
     knowndesktop::expectPicture(first.rgba.data(), first.width, first.height, "first frame", false);
-    EXPECT_EQ(changedPixels(first), 0u);
+    // A picture still being repainted when the grab began is slowness, not
+    // a fault of the capture: say which it was.
+    EXPECT_EQ(changedPixels(first), 0u)
+        << "the desktop was last repainted " << static_cast<long>(desktop.lastPainted() - movedAt)
+        << " ms after the move aside; the grab began after " << grabbedFrom - movedAt << " ms";
     drawFrame(0.05);
     EXPECT_EQ(windowRect(window()).left, aside.left) << "still aside after the second draw";
     drawFrame(0.05);

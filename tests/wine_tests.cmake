@@ -34,7 +34,9 @@ else()
 endif()
 
 # One wine prefix for the run, made afresh after the Xvfb is up.
-set(WINE_PREFIX ${CMAKE_CURRENT_BINARY_DIR}/wineprefix)
+set(PYRELUME_WINE_PREFIX ${CMAKE_CURRENT_BINARY_DIR}/wineprefix CACHE PATH
+    "The Windows tests' wine prefix (the emulated 32-bit machine keeps it in memory: wine made none over its shared folder)")
+set(WINE_PREFIX ${PYRELUME_WINE_PREFIX})
 set(WINE_ENV ${CMAKE_COMMAND} -E env WINEARCH=${WINE_ARCH})
 set(WINE_RUN ${WINE_ENV} ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_run.sh ${XVFB_STATE} ${WINE_PREFIX})
 add_test(NAME wine_start

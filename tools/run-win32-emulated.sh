@@ -53,7 +53,7 @@ prepare_kernel() {
     echo '#!/bin/busybox sh'
     echo "modules='${kernel_modules[*]}'"
     cat <<'EOF'
-# The guest's first process: mounts the i386 root read-only and the repository
+# The guest's first process: mounts the i386 root and the repository
 # at its own path, runs the script named by run= in the root, and powers off.
 /bin/busybox --install -s /bin
 mkdir -p /proc /sys /dev /root
@@ -62,7 +62,7 @@ mount -t sysfs sys /sys
 mount -t devtmpfs dev /dev
 for module in $modules; do insmod /modules/$module.ko; done
 options=trans=virtio,version=9p2000.L,msize=512000,cache=loose
-mount -t 9p -o ro,$options root /root
+mount -t 9p -o $options root /root
 mount -t 9p -o $options work /root$repo
 mount -t proc proc /root/proc
 mount -t sysfs sys /root/sys
@@ -130,7 +130,7 @@ run_guest() {
     -accel tcg,thread=multi -smp "$(nproc)" -m 3072 -cpu "$cpu" \
     -kernel "$cache/kernel/vmlinuz" -initrd "$cache/kernel/initrd.img" \
     -append "console=ttyS0 quiet no_timer_check panic=-1 repo=$repo run=$script" \
-    -virtfs "local,path=$root,mount_tag=root,security_model=none,readonly=on" \
+    -virtfs "local,path=$root,mount_tag=root,security_model=none" \
     -virtfs "local,path=$repo,mount_tag=work,security_model=none" \
     -serial stdio </dev/null
   say "the emulated machine stopped"
@@ -158,8 +158,31 @@ done
 
 script=$repo/build-win32-tests/emulated-run.sh
 {
-  echo 'export PATH=/usr/bin:/bin:/usr/sbin:/sbin HOME=/tmp/home LANG=C.UTF-8'
+  echo 'export PATH=/usr/bin:/bin:/usr/sbin:/sbin HOME=/tmp/home LANG=C.UTF-8 WINEARCH=win32'
   echo 'mkdir -p "$HOME"'
+  # Making a wine prefix takes minutes in here: the tests' wine fixture
+  # copies one made on the first run and kept in the root. wine gives up
+  # waiting for its setup after five minutes, which a loaded machine can
+  # pass, but the setup goes on and ends: wait for it, not for wineboot.
+  printf 'support=%q/tests/support\n' "$repo"
+  cat <<'EOF'
+export WINE_PREFIX_TEMPLATE=/var/cache/pyrelume/wineprefix-win32
+if [ ! -e "$WINE_PREFIX_TEMPLATE/system.reg" ]; then
+  echo "making the wine prefix that the runs copy"
+  state=/tmp/template-state
+  made=/tmp/template-prefix
+  "$support/xvfb_fixture.sh" start "$state"
+  (. "$support/wine_environment.sh" "$state" "$made"
+   wineboot --init >/dev/null 2>&1 || echo "wineboot ended with $?; waiting for the setup"
+   wineserver -w)
+  "$support/xvfb_fixture.sh" stop "$state"
+  if [ -e "$made/drive_c/windows/system32/kernel32.dll" ] && [ -s "$made/system.reg" ]; then
+    rm -rf "$WINE_PREFIX_TEMPLATE" "$WINE_PREFIX_TEMPLATE.new"
+    cp -a "$made" "$WINE_PREFIX_TEMPLATE.new" && mv "$WINE_PREFIX_TEMPLATE.new" "$WINE_PREFIX_TEMPLATE"
+  fi
+  echo "prefix made after $(cut -d' ' -f1 /proc/uptime) s of uptime"
+fi
+EOF
   # The module file checks use this machine's own tools; the win32 preset
   # runs them here.
   printf 'cd %q && ctest --test-dir build-win32-tests --output-on-failure -E "^module_"' "$repo"

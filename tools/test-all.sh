@@ -5,7 +5,8 @@
 # it makes, runs the 64-bit build's tests under wine, runs the fuzz targets
 # for a bounded time (tools/fuzz.sh), and checks that the
 # installer alone brings everything the builds used. ctest starts and stops
-# its own Xvfb for the tests that need a display.
+# its own Xvfb for the tests that need a display. PYRELUME_EMU32=1 adds the
+# 32-bit build's fire tests, run in an emulated machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -44,6 +45,12 @@ done
 # this run is recorded by sampling.
 echo "=== fuzz"
 record --sample "$executed" tools/fuzz.sh
+# The shipped 32-bit files run only in an emulated machine, which takes
+# minutes more: on request, the fire's golden digests there.
+if [ "${PYRELUME_EMU32:-0}" = 1 ]; then
+  echo "=== win32 tests in an emulated machine"
+  tools/run-win32-emulated.sh -R 'fire_|sparks|warp|burners'
+fi
 # Everything these builds read, load and run must come from the installer,
 # so a fresh machine gets as far as this one did.
 echo "=== fresh-machine check"

@@ -1,10 +1,15 @@
 #include "tests/support/win32_known_desktop.h"
 
+#include <atomic>
+
 #include "tests/support/known_desktop.h"
 
 namespace {
 
 const char* const className = "PyrelumeKnownDesktop";
+
+// When the picture was last painted whole: one known desktop at a time.
+std::atomic<DWORD> lastPaintTick{0};
 
 LRESULT CALLBACK paintBands(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -24,6 +29,7 @@ LRESULT CALLBACK paintBands(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                                          DeleteObject(brush);
                                      });
             EndPaint(window, &paint);
+            lastPaintTick = GetTickCount();
             return 0;
         }
         case WM_CLOSE:
@@ -67,6 +73,8 @@ void KnownDesktopWindow::run(HANDLE shown) {
     while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
     window = nullptr;
 }
+
+DWORD KnownDesktopWindow::lastPainted() const { return lastPaintTick; }
 
 void KnownDesktopWindow::hide() {
     if (!painter.joinable()) return;

@@ -17,6 +17,8 @@ public:
     // the window cannot be made.
     bool show();
     void hide();
+    // GetTickCount() when a paint of the picture last ended.
+    DWORD lastPainted() const;
 
     int width = 0;
     int height = 0;

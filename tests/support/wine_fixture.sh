@@ -14,9 +14,13 @@ start)
   if [ -e "$prefix/system.reg" ]; then wineserver -k 2>/dev/null || true; fi
   rm -rf "$prefix"
   mkdir -p "$prefix"
+  # Where making a prefix is slow (the emulated 32-bit machine), a fresh one
+  # made once beforehand is copied, before its server reads it.
+  template=${WINE_PREFIX_TEMPLATE:-}
+  [ -e "$template/system.reg" ] && cp -a "$template/." "$prefix/"
   # Kept up for the whole run; it must not hold the test runner's output open.
   wineserver -p >/dev/null 2>&1
-  if ! wineboot --init >"$state/wineboot.log" 2>&1; then
+  if [ ! -e "$template/system.reg" ] && ! wineboot --init >"$state/wineboot.log" 2>&1; then
     cat "$state/wineboot.log" >&2
     exit 1
   fi
