@@ -109,7 +109,15 @@ pyrelume_test(wine_saver_test SOURCES wine_saver_test.cpp
   support/win32_known_desktop.cpp support/win32_dialog_driver.cpp
   ${PROJECT_SOURCE_DIR}/host/png_stored.cpp ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
   LIBS pyrelume_platform)
-target_compile_definitions(wine_saver_test PRIVATE PYRELUME_SAVER_PATH="Z:$<TARGET_FILE:pyrelume_scr>")
+# Beside a module under test, the saver shipped with it: the pair is what
+# users get.
+if(PYRELUME_MODULE_UNDER_TEST)
+  get_filename_component(saver_dir ${PYRELUME_MODULE_UNDER_TEST} DIRECTORY)
+  set(SAVER_UNDER_TEST ${saver_dir}/pyrelume.scr)
+else()
+  set(SAVER_UNDER_TEST $<TARGET_FILE:pyrelume_scr>)
+endif()
+target_compile_definitions(wine_saver_test PRIVATE PYRELUME_SAVER_PATH="Z:${SAVER_UNDER_TEST}")
 add_dependencies(wine_saver_test pyrelume pyrelume_scr)
 set_tests_properties(wine_saver_test PROPERTIES RESOURCE_LOCK wine_desktop)
 
