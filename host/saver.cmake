@@ -8,6 +8,7 @@ add_executable(pyrelume_scr WIN32
   ${PROJECT_SOURCE_DIR}/host/module_driver.cpp
   ${PROJECT_SOURCE_DIR}/host/window_run.cpp
   ${PROJECT_SOURCE_DIR}/host/frame_pacer.cpp
+  ${PROJECT_SOURCE_DIR}/host/drawable_limits.cpp
   ${PROJECT_SOURCE_DIR}/host/gl_window_win32.cpp
   ${PROJECT_SOURCE_DIR}/host/host_win32.cpp)
 target_include_directories(pyrelume_scr PRIVATE ${PROJECT_SOURCE_DIR})
