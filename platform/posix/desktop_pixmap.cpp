@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/posix/x11_connection.h"
-#include "platform/posix/x11_geometry.h"
 
 namespace {
 
@@ -30,9 +29,15 @@ DesktopSource desktopSource(Display* display) {
     DesktopSource none = {None, 0, 0};
     unsigned long id = 0;
     if (!parsePixmapId(named, id)) return none;
-    DrawableSize size = {};
+    Window root = None;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
     beginXErrorTrap();
-    const bool known = drawableSize(display, id, size);
+    const Status known = XGetGeometry(display, id, &root, &x, &y, &width, &height, &border, &depth);
     if (endXErrorTrap() || !known) return none;
-    return DesktopSource{id, size.width, size.height};
+    return DesktopSource{id, static_cast<int>(width), static_cast<int>(height)};
 }
