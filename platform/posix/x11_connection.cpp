@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "platform/posix/desktop_pixmap.h"
-
 namespace {
 
 // Closes the connection when the library is unloaded or the process ends.
@@ -17,7 +15,6 @@ struct Connection {
 
 Connection connection;
 DesktopArea area = {0, 0, 0, 0};
-Drawable desktop = None;
 int (*previousHandler)(Display*, XErrorEvent*) = nullptr;
 bool trapActive = false;
 bool errorSeen = false;
@@ -35,13 +32,15 @@ int trapErrors(Display* display, XErrorEvent* event) {
 // fails like any other platform call without a screen.
 void keepRunning(Display*, void*) { connection.lost = true; }
 
-DesktopArea areaInForce(const DesktopSource& source) {
+DesktopArea areaInForce(Display* display) {
+    const int rootWidth = DisplayWidth(display, DefaultScreen(display));
+    const int rootHeight = DisplayHeight(display, DefaultScreen(display));
     DesktopArea named = {};
     if (parseDesktopArea(std::getenv(desktopAreaVariable), named) &&
-        desktopAreaFits(named, source.width, source.height)) {
+        desktopAreaFits(named, rootWidth, rootHeight)) {
         return named;
     }
-    return DesktopArea{0, 0, source.width, source.height};
+    return DesktopArea{0, 0, rootWidth, rootHeight};
 }
 
 }  // namespace
@@ -52,9 +51,7 @@ Display* platformDisplay() {
         connection.display = XOpenDisplay(nullptr);
         if (connection.display) {
             XSetIOErrorExitHandler(connection.display, keepRunning, nullptr);
-            const DesktopSource source = desktopSource(connection.display);
-            desktop = source.drawable;
-            area = areaInForce(source);
+            area = areaInForce(connection.display);
         }
     }
     return connection.display;
@@ -63,11 +60,6 @@ Display* platformDisplay() {
 DesktopArea platformDesktopArea() {
     platformDisplay();
     return area;
-}
-
-Drawable platformDesktopDrawable() {
-    platformDisplay();
-    return desktop;
 }
 
 void beginXErrorTrap() {
