@@ -50,27 +50,30 @@ bool untilTrue(Condition condition, double seconds = 60.0) {
     }, seconds);
 }
 
+struct SaverSearch {
+    DWORD process;
+    HWND found;
+};
+
+// A window procedure's calling convention, which a lambda lacks on 32-bit
+// Windows.
+BOOL CALLBACK findSaverWindow(HWND window, LPARAM data) {
+    auto* wanted = reinterpret_cast<SaverSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (process != wanted->process || std::string(name) != saverWindowClass || !IsWindowVisible(window)) {
+        return TRUE;
+    }
+    wanted->found = window;
+    return FALSE;
+}
+
 // The saver's visible top-level window, if it has one.
 HWND saverWindowOf(const ChildProcess& saver) {
-    struct Search {
-        DWORD process;
-        HWND found;
-    } search = {saver.id(), nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* wanted = reinterpret_cast<Search*>(data);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            char name[64] = {};
-            GetClassNameA(window, name, sizeof name);
-            if (process != wanted->process || std::string(name) != saverWindowClass ||
-                !IsWindowVisible(window)) {
-                return TRUE;
-            }
-            wanted->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    SaverSearch search = {saver.id(), nullptr};
+    EnumWindows(findSaverWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
