@@ -47,7 +47,9 @@ mkdir -p "$prefix"
 wineboot --init >"$state/installer-wineboot.log" 2>&1 || { cat "$state/installer-wineboot.log" >&2; fail "wineboot"; }
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 wineserver -w
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
+# Every process of this prefix, and so every window it showed, ends with
+# the test: the next test on the display must find the screen clear.
+trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$prefix"' EXIT
 
 echo "--- silent install"
 run "$setup" /S || fail "the installer ended with $?"
