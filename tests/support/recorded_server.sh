@@ -23,7 +23,8 @@ server_is_ours() {
       END { exit !found }' - /proc/net/unix
 }
 
-# Starts a server under NAME, waiting up to TENTHS tenths of a second:
+# Starts a server under NAME, waiting up to TENTHS tenths of a second (an
+# emulated machine takes many seconds to start one):
 #   start_recorded_server NAME TENTHS SERVER ARGS...
 # The server picks a free display itself (-displayfd: it tries numbers
 # until it can listen on every socket of one) and writes the number when it

@@ -58,7 +58,7 @@ EndSection
 EOF
   # -noreset: tests connect and leave all the time; -sharevts and
   # -novtswitch: there is no console to take over.
-  if start_recorded_server xorg 150 Xorg -config "$state/xorg.conf" -logfile "$state/xorg.log" \
+  if start_recorded_server xorg 600 Xorg -config "$state/xorg.conf" -logfile "$state/xorg.log" \
     -nolisten tcp -noreset -sharevts -novtswitch; then
     DISPLAY=$(cat "$state/xorg.display") layout && exit 0
     stop_recorded_server xorg

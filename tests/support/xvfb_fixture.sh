@@ -14,7 +14,7 @@ start)
   stop_recorded_server xvfb
   # -noreset: tests connect and leave all the time, and a server that resets
   # whenever its last client leaves can refuse the next one meanwhile.
-  start_recorded_server xvfb 100 Xvfb -screen 0 1024x768x24 -nolisten tcp -noreset && exit 0
+  start_recorded_server xvfb 600 Xvfb -screen 0 1024x768x24 -nolisten tcp -noreset && exit 0
   echo "could not start Xvfb" >&2
   exit 1
   ;;
