@@ -40,8 +40,9 @@ packages=(
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # the demo's video
   ffmpeg
-  # the fuzz targets: clang with libFuzzer and the sanitizers' runtimes
-  clang-14 libclang-rt-14-dev
+  # the fuzz targets: clang with libFuzzer and the sanitizers' runtimes, and
+  # the linker, archiver and symbolizer that their build and reports use
+  clang-14 libclang-rt-14-dev lld-14 llvm-14
   # the 32-bit Windows files run in an emulated machine: its i386 root is
   # made from Debian's packages, its initramfs holds busybox
   qemu-system-x86 mmdebstrap busybox-static
