@@ -15,12 +15,17 @@ recorded_server_answers() {
 # try first: a server of someone else's, say one that shares our network
 # namespace, may answer on the same number, and tests must never run there.
 server_is_ours() {
-  local pid=$1 number=${2#:}
-  find "/proc/$pid/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | sed 's/[^0-9]//g' |
-    awk -v path="@/tmp/.X11-unix/X$number" '
-      FNR == NR { held[$1] = 1; next }
-      $8 == path && ($7 in held) { found = 1 }
-      END { exit !found }' - /proc/net/unix
+  local pid=$1 number=${2#:} link inode path
+  local -A held=()
+  for link in /proc/"$pid"/fd/*; do
+    link=$(readlink "$link" 2>/dev/null) || continue
+    case "$link" in "socket:["*"]") inode=${link#socket:[}; held[${inode%]}]=1 ;; esac
+  done
+  # Shell only, no awk: an emulated machine's bare root runs this too.
+  while read -r _ _ _ _ _ _ inode path; do
+    [ "$path" = "@/tmp/.X11-unix/X$number" ] && [ -n "${held[$inode]:-}" ] && return 0
+  done </proc/net/unix
+  return 1
 }
 
 # Starts a server under NAME, waiting up to TENTHS tenths of a second (an
