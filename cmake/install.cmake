@@ -21,6 +21,16 @@ if(TARGET pyrelume-host)
   install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   install(FILES host/pyrelume.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+  # Where Debian's xscreensaver looks for hacks and for their settings
+  # panels' descriptions: the host by the description's name, a link that
+  # still finds the module relative to the real program.
+  set(saver_link ${PROJECT_BINARY_DIR}/saver-link/pyrelume)
+  file(RELATIVE_PATH host_from_hacks /${PYRELUME_SAVER_HACK_DIR} /${CMAKE_INSTALL_BINDIR}/pyrelume-host)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/saver-link)
+  file(CREATE_LINK ${host_from_hacks} ${saver_link} SYMBOLIC)
+  install(FILES ${saver_link} DESTINATION ${PYRELUME_SAVER_HACK_DIR})
+  install(FILES ${PROJECT_BINARY_DIR}/pyrelume.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 endif()
 
 set(CPACK_GENERATOR DEB)

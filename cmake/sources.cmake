@@ -30,10 +30,12 @@ set(PYRELUME_MODULE_SOURCES
 
 set(PYRELUME_POSIX_PLATFORM_SOURCES
   platform/posix/registry_files.cpp
+  platform/posix/run_settings.cpp
   platform/posix/file_system.cpp
   platform/posix/time_services.cpp
   platform/posix/x11_connection.cpp
   platform/posix/desktop_area.cpp
+  platform/posix/desktop_pixmap.cpp
   platform/posix/window_x11.cpp
   platform/posix/gdi_x11.cpp
   platform/posix/picture_file.cpp

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "host/drawable_limits.h"
+#include "host/daemon_picture.h"
 #include "host/frame_pacer.h"
 #include "host/gl_window.h"
 #include "host/host_runs.h"
@@ -155,6 +156,9 @@ int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, un
     }
     WatchForLostDisplay(given.display);
     given.window = window;
+    // Before the module's first grab, which would read the daemon's cover.
+    Pixmap picture = None;
+    ChooseDaemonPicture(given.display, window, picture);
     int status = 0;
     {
         XErrorNote errors(given.display);
@@ -173,7 +177,10 @@ int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, un
                               ? "OpenGL cannot draw in the window"
                               : "the window is gone";
             }
-            std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", window, message.c_str());
+            // A daemon that stops us as it starts us takes its window away.
+            if (!StopRequested()) {
+                std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", window, message.c_str());
+            }
             status = 1;
         } else {
             glViewport(0, 0, given.width, given.height);
@@ -189,6 +196,7 @@ int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, un
             glXDestroyContext(given.display, given.context);
         }
     }
+    if (picture != None) XFreePixmap(given.display, picture);
     XCloseDisplay(given.display);
     return status;
 }

@@ -11,10 +11,14 @@
 #include "host/module_loader.h"
 #include "host/module_path.h"
 #include "host/root_painter.h"
+#include "host/run_settings.h"
 #include "host/screen_plan.h"
 #include "host/stop_signals.h"
 
 int main(int argc, char** argv) {
+    // A daemon may stop its saver at any moment, the first one included,
+    // and a stop is a clean end whatever the run was doing.
+    CatchStopSignals();
     HostOptions options;
     std::string message;
     if (!ParseHostOptions(argc, argv, options, message)) {
@@ -38,12 +42,16 @@ int main(int argc, char** argv) {
     // The settings dialog stands apart from a run: one dialog whatever the
     // screens, no picture, and a stop signal ends it as it would any program.
     ScreenPlan plan;
-    if (!options.configure) {
-        CatchStopSignals();
+    if (options.configure) {
+        ReleaseStopSignals();
+        if (StopRequested()) return 0;
+    } else {
         if (const int status = PlanScreenRun(options, plan, message)) {
+            if (StopRequested()) return 0;
             std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
             return status;
         }
+        if (StopRequested()) return 0;
         if (!plan.monitors.empty()) return RunOnEveryMonitor(argv, plan.monitors);
     }
 
@@ -52,6 +60,7 @@ int main(int argc, char** argv) {
     if (!options.configure) WatchForStop(plan.givenWindow);
     const bool pictureUsable = options.configure || PrepareDesktopPicture(options);
     if (StopRequested()) return 0;
+    NameRunSettings(options.runSettings);
     std::string modulePath = options.modulePath;
     if (modulePath.empty() && !FindDefaultModule(modulePath, message)) {
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
@@ -59,6 +68,7 @@ int main(int argc, char** argv) {
     }
     LoadedModule module;
     if (!module.load(modulePath)) {
+        if (StopRequested()) return 0;
         std::fprintf(stderr, "pyrelume-host: %s\n", module.error().c_str());
         return 1;
     }
@@ -86,6 +96,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     StopWatching();
+    // A stop asked for during start-up is a clean end, whatever failed
+    // because of it (the daemon destroys its window as it stops us).
+    if (StopRequested()) status = 0;
     // The run went on over white; the picture asked for was not burned.
     return status == 0 && !pictureUsable ? 1 : status;
 }

@@ -164,6 +164,7 @@ const char* HostUsage() {
            "  --fullscreen         run full screen: one fire per monitor\n"
            "  --preview [WxH]      run in a small window (default 320x240)\n"
            "  --window-id ID       draw into this X window (default: XSCREENSAVER_WINDOW, if set)\n"
+           "  --root               draw into XSCREENSAVER_WINDOW if set, else the root window\n"
            "  --seconds S          end after S seconds (default: Escape or closing the window)\n"
            "  --headless           render off screen and write each frame as a PNG\n"
            "  --frames N           headless: frames to render, 1 to 1000000 (default 300)\n"
@@ -171,6 +172,7 @@ const char* HostUsage() {
            "  --out DIR            headless: folder for frame_NNNN.png (default out/frames)\n"
            "  --video FILE         headless: also encode the frames with ffmpeg\n"
            "  --setting NAME=VALUE store a module setting before the run (repeatable)\n"
+           "  --run-setting NAME=VALUE  use a module setting for this run only (repeatable)\n"
            "  --desktop-image FILE burn this PNG or JPEG picture instead of the desktop\n"
            "  --paint-desktop      paint the built-in desktop picture on the screen and exit\n"
            "  --configure          open the module's settings dialog and exit\n"
@@ -219,7 +221,10 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             options.width = previewWidth;
             options.height = previewHeight;
             ok = !value || parseSize(value, options.width, options.height);
-        } else if (option == "--window-id") {
+        } else if (option == "--root" || option == "-root") {
+            // How saver daemons and lockers start every hack.
+            options.root = true;
+        } else if (option == "--window-id" || option == "-window-id") {
             expected = "an X window id, decimal or 0x and hex digits";
             value = reader.value();
             ok = value && ParseWindowId(value, options.windowId);
@@ -232,13 +237,13 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             expected = "a whole number from 1 to 1000000";
             value = reader.value();
             ok = value && parseInt(value, 1, mostFrames, options.frames);
-        } else if (option == "--setting") {
+        } else if (option == "--setting" || option == "--run-setting") {
             expected = "NAME=VALUE: FireRes, BurnStyle, Colours, BurnSpeed, BurnDelay or LimitFPS "
                        "and a 32-bit whole number";
             value = reader.value();
             HostSetting setting;
             ok = value && parseSetting(value, setting);
-            if (ok) options.settings.push_back(setting);
+            if (ok) (option == "--setting" ? options.settings : options.runSettings).push_back(setting);
         } else {
             message = "unknown option " + ShowEscaped(option) + " (see --help)";
             return false;
@@ -249,8 +254,9 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             return false;
         }
     }
-    if (options.windowId && (options.headless || !options.fullscreen)) {
-        message = "--window-id draws into a given window, not with --headless, --window or --preview";
+    if ((options.windowId || options.root) && (options.headless || !options.fullscreen)) {
+        message = std::string(options.root ? "--root" : "--window-id") +
+                  " draws into a given window, not with --headless, --window or --preview";
         return false;
     }
     return true;

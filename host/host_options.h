@@ -23,6 +23,8 @@ struct HostOptions {
     std::string desktopImage;   // empty: the screen is the desktop
     bool paintDesktop = false;  // paint the built-in desktop onto the root window and exit
     unsigned long windowId = 0; // draw into this X window, which another program owns; 0: none
+    bool root = false;          // -root: the daemon's window (XSCREENSAVER_WINDOW), else the root
+    std::vector<HostSetting> runSettings;  // this run's settings, never stored
     bool configure = false;     // open the module's settings dialog and exit
     bool help = false;
 };

@@ -15,6 +15,7 @@
 #include "host/argument_vector.h"
 #include "host/host_runs.h"
 #include "host/screen_plan.h"
+#include "host/stop_signals.h"
 
 extern char** environ;
 
@@ -79,6 +80,7 @@ int RunOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
     sigaddset(&watched, SIGINT);
     sigset_t previous;
     sigprocmask(SIG_BLOCK, &watched, &previous);
+    if (StopRequested()) return 0;  // stopped before any run began
 
     const pid_t parent = getpid();
     std::vector<Child> children;

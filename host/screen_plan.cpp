@@ -111,6 +111,8 @@ int PlanScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& mes
         return badValue;
     }
 
+    // -root: the daemon's window when it names one, else the root itself.
+    if (!plan.givenWindow && options.root) plan.givenWindow = DefaultRootWindow(display);
     if (plan.givenWindow) {
         XErrorNote errors(display);
         DesktopArea covered = {};

@@ -135,3 +135,8 @@ void WatchRunFrames(double seconds) {
 }
 
 void StopWatching() { standDown = true; }
+
+void ReleaseStopSignals() {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+}

@@ -21,3 +21,5 @@ void WatchRunFrames(double seconds);
 // The run has ended, or is about to write files that must be whole: the
 // watcher ends nothing from now on.
 void StopWatching();
+// Gives SIGTERM and SIGINT back their default action: they end the program.
+void ReleaseStopSignals();

@@ -2,7 +2,7 @@
 # it should hold, and the host unpacked into a scratch root, run from
 # there, finding its module relative to itself and writing frames.
 #   -DCPACK= -DCONFIG=CPackConfig.cmake -DSCRATCH=folder -DVERSION=
-#   -DBINDIR= -DMODULEDIR= -DDATADIR= -DMANDIR=   (install folders, relative)
+#   -DBINDIR= -DMODULEDIR= -DDATADIR= -DMANDIR= -DHACKDIR=   (install folders, relative)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH}/config)
 
@@ -53,10 +53,15 @@ set(expected
   /usr/${MODULEDIR}/pyrelume.so
   /usr/${DATADIR}/applications/pyrelume.desktop
   /usr/${MANDIR}/man1/pyrelume-host.1.gz
-  /usr/${DOCDIR}/readme.html)
+  /usr/${DOCDIR}/readme.html
+  /usr/${DATADIR}/xscreensaver/config/pyrelume.xml)
 list(SORT expected)
 if(NOT files STREQUAL expected)
   message(FATAL_ERROR "package files differ\n expected: ${expected}\n found:    ${files}")
+endif()
+# The daemon starts the hack by the description's name, from its own folder.
+if(NOT output MATCHES "\\./usr/${HACKDIR}/pyrelume -> \\.\\./\\.\\./${BINDIR}/pyrelume-host")
+  message(FATAL_ERROR "no link to the host among the daemon's hacks:\n${output}")
 endif()
 
 set(root ${SCRATCH}/root)

@@ -297,19 +297,31 @@ BOOL StretchBlt(HDC destination, int xDest, int yDest, int widthDest, int height
         return stretchFromPicture(*bitmap, xDest, yDest, widthDest, heightDest, xSource, ySource,
                                   widthSource, heightSource);
     }
-    // The desktop window's picture is the desktop area's part of the root.
-    if (source->window == DefaultRootWindow(display)) {
+    // The desktop window's picture is the desktop area's part of the root,
+    // or of the pixmap that holds the desktop.
+    Drawable read = source->window;
+    if (read == DefaultRootWindow(display)) {
+        read = platformDesktopDrawable();
+        if (read == None) return FALSE;
         const DesktopArea area = platformDesktopArea();
         xSource += area.x;
         ySource += area.y;
     }
     beginXErrorTrap();
-    XImage* image = XGetImage(display, source->window, xSource, ySource,
+    XImage* image = XGetImage(display, read, xSource, ySource,
                               static_cast<unsigned>(widthSource), static_cast<unsigned>(heightSource),
                               AllPlanes, ZPixmap);
     if (endXErrorTrap() || !image) {
         if (image) XDestroyImage(image);
         return FALSE;
+    }
+    // A pixmap has no visual, so its image comes without channel masks: its
+    // pixels are laid out as the screen's own.
+    if (!image->red_mask && !image->green_mask && !image->blue_mask) {
+        const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+        image->red_mask = visual->red_mask;
+        image->green_mask = visual->green_mask;
+        image->blue_mask = visual->blue_mask;
     }
     stretchOnto(*bitmap, xDest, yDest, widthDest, heightDest, widthSource, heightSource,
                 ImageReader(image));

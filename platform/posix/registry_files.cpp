@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/posix/file_system.h"
+#include "platform/posix/run_settings.h"
 #include "platform/posix/win32_stand_in.h"
 
 struct HKEY__ {
@@ -120,8 +121,10 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) 
     if (!result) return ERROR_INVALID_PARAMETER;
     std::string folder;
     if (!folderForKey(key, subKey, folder)) return ERROR_FILE_NOT_FOUND;
-    if (!isFolder(folder)) return ERROR_FILE_NOT_FOUND;
-    return newHandle(folder, (access & KEY_SET_VALUE) != 0, result);
+    const bool writable = (access & KEY_SET_VALUE) != 0;
+    // A run's own settings are read even before any are stored.
+    if (!isFolder(folder) && (writable || !std::getenv(runSettingsVariable))) return ERROR_FILE_NOT_FOUND;
+    return newHandle(folder, writable, result);
 }
 
 LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access,
@@ -139,6 +142,18 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE 
                       LPDWORD dataSize) {
     std::string path;
     if (!valuePath(key, valueName, path)) return ERROR_FILE_NOT_FOUND;
+    unsigned long runValue = 0;
+    if (!key->writable && runSettingValue(valueName, runValue)) {
+        const DWORD number = static_cast<DWORD>(runValue);
+        if (type) *type = REG_DWORD;
+        if (!dataSize) return data ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+        const DWORD capacity = *dataSize;
+        *dataSize = sizeof number;
+        if (!data) return ERROR_SUCCESS;
+        if (capacity < sizeof number) return ERROR_MORE_DATA;
+        std::memcpy(data, &number, sizeof number);
+        return ERROR_SUCCESS;
+    }
     // Only a regular file is a value. A FIFO or a device in its place is
     // never opened for reading: it could block setup for good.
     struct stat info;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/posix/desktop_pixmap.h"
+
 namespace {
 
 // Closes the connection when the library is unloaded or the process ends.
@@ -15,6 +17,7 @@ struct Connection {
 
 Connection connection;
 DesktopArea area = {0, 0, 0, 0};
+Drawable desktop = None;
 int (*previousHandler)(Display*, XErrorEvent*) = nullptr;
 bool trapActive = false;
 bool errorSeen = false;
@@ -32,15 +35,13 @@ int trapErrors(Display* display, XErrorEvent* event) {
 // fails like any other platform call without a screen.
 void keepRunning(Display*, void*) { connection.lost = true; }
 
-DesktopArea areaInForce(Display* display) {
-    const int rootWidth = DisplayWidth(display, DefaultScreen(display));
-    const int rootHeight = DisplayHeight(display, DefaultScreen(display));
+DesktopArea areaInForce(const DesktopSource& source) {
     DesktopArea named = {};
     if (parseDesktopArea(std::getenv(desktopAreaVariable), named) &&
-        desktopAreaFits(named, rootWidth, rootHeight)) {
+        desktopAreaFits(named, source.width, source.height)) {
         return named;
     }
-    return DesktopArea{0, 0, rootWidth, rootHeight};
+    return DesktopArea{0, 0, source.width, source.height};
 }
 
 }  // namespace
@@ -51,7 +52,9 @@ Display* platformDisplay() {
         connection.display = XOpenDisplay(nullptr);
         if (connection.display) {
             XSetIOErrorExitHandler(connection.display, keepRunning, nullptr);
-            area = areaInForce(connection.display);
+            const DesktopSource source = desktopSource(connection.display);
+            desktop = source.drawable;
+            area = areaInForce(source);
         }
     }
     return connection.display;
@@ -60,6 +63,11 @@ Display* platformDisplay() {
 DesktopArea platformDesktopArea() {
     platformDisplay();
     return area;
+}
+
+Drawable platformDesktopDrawable() {
+    platformDisplay();
+    return desktop;
 }
 
 void beginXErrorTrap() {

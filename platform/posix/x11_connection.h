@@ -13,10 +13,15 @@
 // Null when no X server answers (no DISPLAY, server gone).
 Display* platformDisplay();
 
-// The part of the root that is the desktop, in root coordinates: the one
-// PYRELUME_DESKTOP_AREA names when it is well-formed and lies inside the
-// root, the whole root otherwise. Read once, when the connection opens.
+// The part of the desktop drawable that is the desktop, in its coordinates:
+// the one PYRELUME_DESKTOP_AREA names when it is well-formed and lies
+// inside the drawable, the whole drawable otherwise. Read once, when the
+// connection opens.
 DesktopArea platformDesktopArea();
+
+// What holds the desktop's pixels: the root, or the pixmap that
+// PYRELUME_DESKTOP_PIXMAP names; None when there is no desktop picture.
+Drawable platformDesktopDrawable();
 
 // Starts catching X errors of our connection; the host's handler keeps
 // receiving errors of its own connection.

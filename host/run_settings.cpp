@@ -1,0 +1,16 @@
+#include "host/run_settings.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/posix/run_settings.h"
+
+void NameRunSettings(const std::vector<HostSetting>& settings) {
+    if (settings.empty()) return;
+    std::string list;
+    for (const HostSetting& setting : settings) {
+        if (!list.empty()) list += ',';
+        list += setting.name + "=" + std::to_string(setting.value);
+    }
+    setenv(runSettingsVariable, list.c_str(), 1);
+}

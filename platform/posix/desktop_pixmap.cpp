@@ -1,0 +1,43 @@
+#include "platform/posix/desktop_pixmap.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/posix/x11_connection.h"
+
+namespace {
+
+// X resource ids have their top three bits clear.
+constexpr unsigned long largestId = 0x1fffffff;
+
+bool parsePixmapId(const char* text, unsigned long& id) {
+    if (std::strncmp(text, "0x", 2) != 0 || !text[2]) return false;
+    char* end = nullptr;
+    id = std::strtoul(text + 2, &end, 16);
+    return *end == '\0' && id != 0 && id <= largestId;
+}
+
+}  // namespace
+
+DesktopSource desktopSource(Display* display) {
+    const int screen = DefaultScreen(display);
+    const char* named = std::getenv(desktopPixmapVariable);
+    if (!named || !*named) {
+        return DesktopSource{DefaultRootWindow(display), DisplayWidth(display, screen),
+                             DisplayHeight(display, screen)};
+    }
+    DesktopSource none = {None, 0, 0};
+    unsigned long id = 0;
+    if (!parsePixmapId(named, id)) return none;
+    Window root = None;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    beginXErrorTrap();
+    const Status known = XGetGeometry(display, id, &root, &x, &y, &width, &height, &border, &depth);
+    if (endXErrorTrap() || !known) return none;
+    return DesktopSource{id, static_cast<int>(width), static_cast<int>(height)};
+}
