@@ -21,6 +21,7 @@
 #include "platform/posix/desktop_area.h"
 #include "platform/posix/desktop_image.h"
 #include "platform/posix/desktop_pixmap.h"
+#include "platform/posix/x11_geometry.h"
 
 extern char** environ;
 
@@ -44,20 +45,18 @@ struct Geometry {
 
 // A window's or a pixmap's size and depth, and a window's place on the root.
 bool geometryOf(Display* display, Drawable drawable, bool window, Geometry& geometry) {
-    Window root = None;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
     XErrorNote errors(display);
-    const Status known = XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border,
-                                      &geometry.depth);
+    DrawableSize size = {};
+    const bool known = drawableSize(display, drawable, size);
     Window child = None;
-    if (known && window) XTranslateCoordinates(display, drawable, root, 0, 0, &geometry.x, &geometry.y, &child);
+    if (known && window) {
+        XTranslateCoordinates(display, drawable, DefaultRootWindow(display), 0, 0, &geometry.x, &geometry.y,
+                              &child);
+    }
     if (errors.seen() || !known) return false;
-    geometry.width = static_cast<int>(width);
-    geometry.height = static_cast<int>(height);
+    geometry.width = size.width;
+    geometry.height = size.height;
+    geometry.depth = size.depth;
     return true;
 }
 
@@ -137,14 +136,39 @@ void useDesktop(const std::string& drawable, const DesktopArea& area) {
     setenv(desktopAreaVariable, FormatDesktopArea(area).c_str(), 1);
 }
 
-// Runs the image tool on the window and our pixmap; true when it drew.
-bool runImageTool(const char* tool, Window window, Pixmap pixmap) {
+// Shows the picture in the window at once, as the daemon's own hacks do,
+// until the fire's first frame replaces it; a picture of another depth is
+// left to the fire. Never the window's size or place.
+void showAtOnce(Display* display, Window window, Drawable picture, const DesktopArea& area) {
+    Geometry target;
+    Geometry source;
+    if (!geometryOf(display, window, true, target)) return;
+    XErrorNote errors(display);
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    if (picture == None) {
+        XSetForeground(display, gc, WhitePixel(display, DefaultScreen(display)));
+        XFillRectangle(display, window, gc, 0, 0, static_cast<unsigned>(target.width),
+                       static_cast<unsigned>(target.height));
+    } else if (geometryOf(display, picture, false, source) && source.depth == target.depth) {
+        XCopyArea(display, picture, window, gc, area.x, area.y, static_cast<unsigned>(area.width),
+                  static_cast<unsigned>(area.height), 0, 0);
+    }
+    XFreeGC(display, gc);
+    XSync(display, False);
+}
+
+// Starts the image tool on the window and our pixmap; 0 when it cannot.
+pid_t startImageTool(const char* tool, Window window, Pixmap pixmap) {
     const std::string windowText = hexId(window);
     const std::string pixmapText = hexId(pixmap);
     char* arguments[] = {const_cast<char*>(tool), const_cast<char*>(windowText.c_str()),
                          const_cast<char*>(pixmapText.c_str()), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, tool, nullptr, nullptr, arguments, environ) != 0) return false;
+    return posix_spawn(&pid, tool, nullptr, nullptr, arguments, environ) == 0 ? pid : 0;
+}
+
+// Waits for the image tool; true when it drew.
+bool imageToolDrew(pid_t pid) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(imageToolSeconds));
@@ -160,37 +184,18 @@ bool runImageTool(const char* tool, Window window, Pixmap pixmap) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace
+// Our own connection to the server, which holds the image tool's pixmap
+// for the whole run. It ends with the process: closing it at exit, after a
+// lost display, would run Xlib's exit once more.
+Display* pictureDisplay = nullptr;
 
-DaemonPicture ChooseDaemonPicture(Display* display, Window window, Pixmap& ours) {
-    ours = None;
-    if (desktopFromPicture()) return DaemonPicture::liveScreen;
-    const Pixmap screenshot = screenshotOf(display, window);
-    Geometry shown;
-    if (screenshot == None || !geometryOf(display, window, true, shown)) return DaemonPicture::liveScreen;
-
-    // The daemon's tool follows every image setting of the user's, and
-    // draws the window's picture at the window's size.
-    const char* named = std::getenv(imageToolVariable);
-    const char* tool = named ? named : defaultImageTool;
-    if (*tool && access(tool, X_OK) == 0) {
-        ours = XCreatePixmap(display, window, static_cast<unsigned>(shown.width),
-                             static_cast<unsigned>(shown.height), shown.depth);
-        XSync(display, False);
-        if (runImageTool(tool, window, ours)) {
-            useDesktop(hexId(ours), DesktopArea{0, 0, shown.width, shown.height});
-            std::fprintf(stderr, "pyrelume-host: desktop picture from %s, as the daemon's image settings choose\n",
-                         tool);
-            return DaemonPicture::imageTool;
-        }
-        XFreePixmap(display, ours);
-        ours = None;
-    }
-
+// The window's part of the daemon's screenshot, as the user's image
+// settings allow it.
+DaemonPicture useScreenshot(Display* display, Window window, const Geometry& shown, Pixmap screenshot) {
     if (!desktopPicturesAllowed()) {
         useDesktop(noDesktopPixmap, DesktopArea{0, 0, 1, 1});
-        std::fprintf(stderr,
-                     "pyrelume-host: desktop pictures are off (%s); burning a white background\n",
+        showAtOnce(display, window, None, DesktopArea{0, 0, shown.width, shown.height});
+        std::fprintf(stderr, "pyrelume-host: desktop pictures are off (%s); burning a white background\n",
                      desktopChoice);
         return DaemonPicture::picturesOff;
     }
@@ -209,6 +214,45 @@ DaemonPicture ChooseDaemonPicture(Display* display, Window window, Pixmap& ours)
         area = {left, top, right - left, bottom - top};
     }
     useDesktop(hexId(screenshot), area);
+    showAtOnce(display, window, screenshot, area);
     std::fprintf(stderr, "pyrelume-host: desktop picture from the daemon's screenshot\n");
     return DaemonPicture::screenshot;
+}
+
+}  // namespace
+
+DaemonPicture TakeDaemonPicture(unsigned long window) {
+    if (desktopFromPicture()) return DaemonPicture::liveScreen;
+    if (!pictureDisplay) pictureDisplay = XOpenDisplay(nullptr);
+    Display* display = pictureDisplay;
+    if (!display) return DaemonPicture::liveScreen;
+    const Pixmap screenshot = screenshotOf(display, window);
+    Geometry shown;
+    if (screenshot == None || !geometryOf(display, window, true, shown)) return DaemonPicture::liveScreen;
+
+    // The daemon's tool follows every image setting of the user's, and
+    // draws the window's picture at the window's size.
+    const char* named = std::getenv(imageToolVariable);
+    const char* tool = named ? named : defaultImageTool;
+    if (*tool && access(tool, X_OK) == 0) {
+        Pixmap ours = None;
+        {
+            // The daemon may take its window away at any moment.
+            XErrorNote errors(display);
+            ours = XCreatePixmap(display, window, static_cast<unsigned>(shown.width),
+                                 static_cast<unsigned>(shown.height), shown.depth);
+            if (errors.seen()) return DaemonPicture::liveScreen;
+        }
+        const pid_t process = startImageTool(tool, window, ours);
+        if (process > 0 && imageToolDrew(process)) {
+            const DesktopArea whole = {0, 0, shown.width, shown.height};
+            useDesktop(hexId(ours), whole);
+            showAtOnce(display, window, ours, whole);
+            std::fprintf(stderr, "pyrelume-host: desktop picture from %s, as the daemon's image settings choose\n",
+                         tool);
+            return DaemonPicture::imageTool;
+        }
+        XFreePixmap(display, ours);
+    }
+    return useScreenshot(display, window, shown, screenshot);
 }

@@ -4,7 +4,6 @@
 // the window, as the user's image settings allow. Named to the module's
 // platform layer before the module's first grab.
 #pragma once
-#include <X11/Xlib.h>
 
 // Where a run in a given window takes its desktop from.
 enum class DaemonPicture {
@@ -19,9 +18,10 @@ enum class DaemonPicture {
 constexpr const char* imageToolVariable = "PYRELUME_IMAGE_TOOL";
 constexpr const char* defaultImageTool = "/usr/libexec/xscreensaver/xscreensaver-getimage";
 
-// Chooses the picture for a run in `window` and names it in the
+// Chooses the picture for a run in a given window and names it in the
 // environment, saying on stderr which one when it is not the live screen.
-// A picture file named for the run wins over all of these. `ours` is the
-// pixmap made for the image tool, which must outlive the run on `display`;
-// None when none was made.
-DaemonPicture ChooseDaemonPicture(Display* display, Window window, Pixmap& ours);
+// A picture file named for the run wins over all of these. Taken as soon
+// as the window is known, before the module loads, and shown in the window
+// at once, as the daemon's own hacks show theirs, until the fire's first
+// frame replaces it. What holds the picture lasts until the program ends.
+DaemonPicture TakeDaemonPicture(unsigned long window);

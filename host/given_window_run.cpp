@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "host/drawable_limits.h"
-#include "host/daemon_picture.h"
 #include "host/frame_pacer.h"
 #include "host/gl_window.h"
 #include "host/host_runs.h"
@@ -156,9 +155,6 @@ int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, un
     }
     WatchForLostDisplay(given.display);
     given.window = window;
-    // Before the module's first grab, which would read the daemon's cover.
-    Pixmap picture = None;
-    ChooseDaemonPicture(given.display, window, picture);
     int status = 0;
     {
         XErrorNote errors(given.display);
@@ -196,7 +192,6 @@ int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, un
             glXDestroyContext(given.display, given.context);
         }
     }
-    if (picture != None) XFreePixmap(given.display, picture);
     XCloseDisplay(given.display);
     return status;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/daemon_picture.h"
 #include "host/desktop_picture.h"
 #include "host/gl_window.h"
 #include "host/host_options.h"
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
     const bool pictureUsable = options.configure || PrepareDesktopPicture(options);
     if (StopRequested()) return 0;
     NameRunSettings(options.runSettings);
+    // The daemon's picture shows at once, before the module loads and the
+    // fire gets ready, and before the module's first grab, which would
+    // read the daemon's cover.
+    if (plan.givenWindow) TakeDaemonPicture(plan.givenWindow);
     std::string modulePath = options.modulePath;
     if (modulePath.empty() && !FindDefaultModule(modulePath, message)) {
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "host/daemon_picture.h"
 #include "host/desktop_picture.h"
 #include "host/host_runs.h"
 #include "host/root_painter.h"
+#include "host/run_settings.h"
 #include "host/screen_plan.h"
 #include "host/stop_signals.h"
 #include "platform/win32_api.h"
@@ -32,6 +34,19 @@ bool StopRequested() { return stopSignal != 0; }
 void WatchForStop(unsigned long) {}
 void WatchRunFrames(double) {}
 void StopWatching() {}
+
+void ReleaseStopSignals() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+// No saver daemon gives a Windows host a window, and the Windows module
+// reads the real registry, which holds no run's settings.
+DaemonPicture TakeDaemonPicture(unsigned long) { return DaemonPicture::liveScreen; }
+
+void NameRunSettings(const std::vector<HostSetting>& settings) {
+    if (!settings.empty()) std::fprintf(stderr, "pyrelume-host: --run-setting is for X screens only; ignored\n");
+}
 
 int PlanScreenRun(const HostOptions& options, ScreenPlan&, std::string& message) {
     if (!options.windowId) return 0;

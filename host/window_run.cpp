@@ -17,9 +17,12 @@ int RunWindowed(const ModuleExports& module, const HostOptions& options, const D
         std::fprintf(stderr, "pyrelume-host: cannot open a window with an OpenGL context\n");
         return 1;
     }
-    // A full-screen run hands the module its window to move aside and back,
-    // as the module expects; a window that shares the screen with others is
-    // not the module's to move, and needs no moving.
+    // Every window shows only once the desktop is grabbed, so the picture
+    // never holds it, and the setup is given no window: moving a window
+    // that is not shown aside would only cost the module's wait for the
+    // screen to repaint. Once shown, a full-screen run hands the module its
+    // window, as the module expects; a window that shares the screen with
+    // others is not the module's to move.
     const HostWindowHandle handle = options.fullscreen ? NativeWindowHandle(host) : nullptr;
     return RunInHostWindow(module, host, handle, options.seconds, [&](HostWindow& shown) {
         if (area) {
@@ -39,14 +42,15 @@ int RunInHostWindow(const ModuleExports& module, HostWindow& host, HostWindowHan
         CloseHostWindow(host);
         return 1;
     }
-    // Every window shows only once the desktop is grabbed, so the picture
-    // never holds it.
+    // The window is hidden through the setup, which so has no window to
+    // move aside; the module gets the handle once the window shows.
     glViewport(0, 0, host.width, host.height);
-    if (!StartModule(module, host.width, host.height, handle)) {
+    if (!StartModule(module, host.width, host.height, nullptr)) {
         CloseHostWindow(host);
         return 1;
     }
     show(host);
+    if (handle) ResizeModule(module, host.width, host.height, handle);
 
     // Frame times start after the setup, whose wait is not a frame.
     FramePacer pacer(saverFramesPerSecond);

@@ -23,3 +23,11 @@ add_test(NAME package_test
           -DHACKDIR=${PYRELUME_SAVER_HACK_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/package_test.cmake)
 set_tests_properties(package_test PROPERTIES FIXTURES_REQUIRED xvfb RESOURCE_LOCK root_window
   ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 600)
+
+# The description that xscreensaver's settings panel reads for the host.
+add_test(NAME saver_description_test
+  COMMAND ${WITH_DISPLAY} ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:pyrelume-host>
+          -DXML=${PROJECT_BINARY_DIR}/pyrelume.xml -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/saver_description_test
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/saver_description_test.cmake)
+set_tests_properties(saver_description_test PROPERTIES FIXTURES_REQUIRED xvfb
+  ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 600)

@@ -43,4 +43,18 @@ if(TARGET pyrelume-host)
   # Skipped where Xorg cannot start without a console (not root).
   set_tests_properties(host_monitors_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
     ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 600 SKIP_RETURN_CODE 77)
+
+  # Under the real daemons, xscreensaver and xsecurelock, on that Xorg.
+  add_executable(saver_daemon_test saver_daemon_test.cpp)
+  target_link_libraries(saver_daemon_test PRIVATE GTest::gtest_main pyrelume_test_support X11::X11 X11::Xrandr)
+  target_include_directories(saver_daemon_test PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(saver_daemon_test PRIVATE PYRELUME_MODULE_PATH="$<TARGET_FILE:pyrelume>"
+    PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>"
+    PYRELUME_RECORDER_PATH="${CMAKE_CURRENT_SOURCE_DIR}/support/record_exit_status.sh")
+  add_dependencies(saver_daemon_test pyrelume pyrelume-host)
+  add_test(NAME saver_daemon_xorg_test
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with_display.sh ${XORG_STATE}/xorg.display
+            $<TARGET_FILE:saver_daemon_test>)
+  set_tests_properties(saver_daemon_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
+    RESOURCE_LOCK root_window ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 900 SKIP_RETURN_CODE 77)
 endif()

@@ -72,6 +72,44 @@ TEST_F(SettingsStore, FirstRunReadsDefaultsAndCreatesNothing) {
     EXPECT_NE(stat((root + "/registry").c_str(), &info), 0);
 }
 
+// Settings for one run (PYRELUME_RUN_SETTINGS, from --run-setting) read over
+// the stored ones, with or without a stored key, and are never written.
+TEST_F(SettingsStore, RunSettingsReadOverStoredOnesAndAreNeverWritten) {
+    struct RunCase {
+        const char* run;
+        bool storedFirst;  // Colours=2 stored before the run
+        ModuleSettings expected;
+    };
+    const RunCase cases[] = {
+        {"FireRes=2,BurnSpeed=70", false, {2, 0, 0, 70, 20, 1}},
+        {"Colours=3", true, {1, 0, 3, 20, 20, 1}},
+        {"LimitFPS=0,BurnDelay=50", true, {1, 0, 2, 20, 50, 0}},
+        {"BurnStyle=1,BurnStyle=4", false, {1, 4, 0, 20, 20, 1}},  // the last one counts
+        {"BurnSpeed=0", false, {1, 0, 0, 20, 20, 1}},              // still a divisor
+        {"Colours", true, {1, 0, 2, 20, 20, 1}},                   // malformed: the stored ones
+        {"BurnDelay=5x", false, {1, 0, 0, 20, 20, 1}},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.run);
+        startAfresh();
+        if (c.storedFirst) storeNumber("Colours", 2);
+        setenv("PYRELUME_RUN_SETTINGS", c.run, 1);
+        ReadSettings();
+        unsetenv("PYRELUME_RUN_SETTINGS");
+        expectSettings(settings, c.expected);
+        struct stat info;
+        const bool keyMade = stat(keyFolder().c_str(), &info) == 0;
+        EXPECT_EQ(keyMade, c.storedFirst) << "a run's settings make no key";
+        if (keyMade) {
+            // Only the value stored before the run lies there.
+            EXPECT_EQ(stat((keyFolder() + "/Colours.value").c_str(), &info), 0);
+            for (const char* name : {"FireRes", "BurnStyle", "BurnSpeed", "BurnDelay", "LimitFPS"}) {
+                EXPECT_NE(stat((keyFolder() + "/" + name + ".value").c_str(), &info), 0) << name;
+            }
+        }
+    }
+}
+
 TEST_F(SettingsStore, OneStoredValueLeavesTheOthersAtDefault) {
     storeNumber("Colours", 2);
     ReadSettings();

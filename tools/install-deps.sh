@@ -46,6 +46,9 @@ packages=(
   # the 32-bit Windows files run in an emulated machine: its i386 root is
   # made from Debian's packages, its initramfs holds busybox
   qemu-system-x86 mmdebstrap busybox-static
+  # the saver daemons the host runs under, tested as their users run them,
+  # and xmllint for the settings panel's description of the host
+  xscreensaver xscreensaver-data xsecurelock libxml2-utils
 )
 
 if [ "${1:-}" = "--list" ]; then

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/posix/x11_connection.h"
+#include "platform/posix/x11_geometry.h"
 
 namespace {
 
@@ -29,15 +30,9 @@ DesktopSource desktopSource(Display* display) {
     DesktopSource none = {None, 0, 0};
     unsigned long id = 0;
     if (!parsePixmapId(named, id)) return none;
-    Window root = None;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
+    DrawableSize size = {};
     beginXErrorTrap();
-    const Status known = XGetGeometry(display, id, &root, &x, &y, &width, &height, &border, &depth);
+    const bool known = drawableSize(display, id, size);
     if (endXErrorTrap() || !known) return none;
-    return DesktopSource{id, static_cast<int>(width), static_cast<int>(height)};
+    return DesktopSource{id, size.width, size.height};
 }
