@@ -17,6 +17,8 @@
 
 namespace {
 
+// 9.6 s of fire at 0.04 s a frame: a second burner comes at 5.5 to 6.5 s,
+// so a first one that happens to show little cannot fail the run.
 constexpr int kFrames = 240;
 
 // The share of pixels whose channels all lie within a tolerance.
@@ -46,7 +48,7 @@ TEST(HostHeadless, BurnsOverTheDefaultDesktop) {
 
     ASSERT_EQ(runProcess({PYRELUME_HOST_PATH, "--paint-desktop"}).status, 0);
     ASSERT_EQ(runProcess({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--headless",
-                          "--frames", std::to_string(kFrames), "--frame-time", "0.02", "--out",
+                          "--frames", std::to_string(kFrames), "--frame-time", "0.04", "--out",
                           folder + "/frames", "--setting", "BurnDelay=2", "--setting",
                           "BurnSpeed=70"})
                   .status,
