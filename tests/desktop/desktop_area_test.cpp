@@ -17,9 +17,9 @@
 #include "capture/desktop_texture_size.h"
 #include "platform/gl_api.h"
 #include "platform/posix/desktop_area.h"
-#include "tests/support/frame_scenario.h"
+#include "fixtures/frame_scenario.h"
 #include "tests/support/gl_test_context.h"
-#include "tests/support/root_picture.h"
+#include "fixtures/root_picture.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "capture/desktop_texture_size.h"
 #include "platform/gl_api.h"
 #include "platform/posix/gdi_records.h"
-#include "tests/support/frame_scenario.h"
+#include "fixtures/frame_scenario.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/known_desktop.h"
-#include "tests/support/root_picture.h"
+#include "fixtures/root_picture.h"
 
 namespace {
 

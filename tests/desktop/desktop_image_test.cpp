@@ -25,10 +25,10 @@
 #include "platform/posix/gdi_records.h"
 #include "platform/posix/picture_file.h"
 #include "tests/support/eventually.h"
-#include "tests/support/frame_scenario.h"
+#include "fixtures/frame_scenario.h"
 #include "tests/support/gl_test_context.h"
-#include "tests/support/host_process.h"
-#include "tests/support/picture_files.h"
+#include "fixtures/host_process.h"
+#include "fixtures/picture_files.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/temporary_config.h"
 

@@ -1,13 +1,7 @@
-# Frame pacing, the two-layer draw, the desktop capture and the host, all on
-# the shared Xvfb with a real Mesa context.
+# The desktop under the fire: the capture of the screen, the part of the root
+# a process takes as its desktop, and any picture file in place of either.
 
-# These link the module's own objects, its module-wide variables in reach,
-# so a test can set up one scenario after another in one process.
-pyrelume_test(frame_pacing_test SOURCES frame_pacing_test.cpp DISPLAY
-  LIBS pyrelume_module_static pyrelume_test_support)
-pyrelume_test(layer_draw_test SOURCES layer_draw_test.cpp DISPLAY
-  LIBS pyrelume_module_static pyrelume_test_support)
-pyrelume_test(desktop_capture_test SOURCES desktop_capture_test.cpp DISPLAY
+pyrelume_test(desktop_capture_test SOURCES desktop/desktop_capture_test.cpp DISPLAY
   LIBS pyrelume_module_static pyrelume_test_support)
 # The same binary with no X server to talk to: captures fail cleanly.
 add_test(NAME desktop_capture_no_display_test
@@ -15,33 +9,33 @@ add_test(NAME desktop_capture_no_display_test
           --gtest_filter=NoDisplay*)
 set_tests_properties(desktop_capture_no_display_test PROPERTIES ENVIRONMENT "${SANITIZER_ENV}")
 
+pyrelume_test(desktop_area_test SOURCES desktop/desktop_area_test.cpp DISPLAY
+  LIBS pyrelume_module_static pyrelume_test_support)
+# The display checks once per kind of variable: kind, variable, area to expect.
+foreach(case "good|320x200+96+64|320x200+96+64" "malformed|320x200+96|root" "outside|320x200+900+64|root")
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 kind)
+  list(GET fields 1 variable)
+  list(GET fields 2 expected)
+  add_test(NAME desktop_area_${kind}_test
+    COMMAND ${WITH_DISPLAY} $<TARGET_FILE:desktop_area_test> --gtest_filter=DesktopAreaOnScreen.*)
+  set_tests_properties(desktop_area_${kind}_test PROPERTIES FIXTURES_REQUIRED xvfb RESOURCE_LOCK root_window
+    TIMEOUT 600 ENVIRONMENT
+    "${DISPLAY_SANITIZER_ENV};PYRELUME_DESKTOP_AREA=${variable};PYRELUME_TEST_EXPECTED_AREA=${expected}")
+endforeach()
+
 # Picture files for the desktop, read without a display.
-pyrelume_test(picture_file_test SOURCES picture_file_test.cpp
-  LIBS pyrelume_platform pyrelume_picture_support)
+pyrelume_test(picture_file_test SOURCES desktop/picture_file_test.cpp
+  LIBS pyrelume_platform pyrelume_fixtures)
 
 if(TARGET pyrelume-host)
-  pyrelume_test(host_headless_test SOURCES host_headless_test.cpp DISPLAY
-    LIBS pyrelume_test_support X11::X11)
   # Any picture as the desktop: the host given good and bad files, and the
   # capture reading the picture in place of the screen.
-  pyrelume_test(desktop_image_test SOURCES desktop_image_test.cpp DISPLAY
-    LIBS pyrelume_module_static pyrelume_test_support pyrelume_picture_support)
-  set_tests_properties(host_headless_test desktop_image_test PROPERTIES RESOURCE_LOCK root_window)
-  # The host's command line: bad input, odd folder names, video, a lost display.
-  pyrelume_test(host_cli_test SOURCES host_cli_test.cpp DISPLAY LIBS pyrelume_test_support)
-  # Some runs are full screen, which another test's grab must not see.
-  set_tests_properties(host_cli_test PROPERTIES RESOURCE_LOCK root_window)
-  # The fresh-machine check, on this build and an installer that forgets
-  # two packages the host's window header needs (once: nothing here is
-  # for the sanitizers).
-  if(NOT PYRELUME_SANITIZE)
-    add_test(NAME fresh_machine_check_test
-      COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fresh_machine_check_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
-  endif()
-  foreach(test host_headless_test host_cli_test desktop_image_test)
-    target_compile_definitions(${test} PRIVATE PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>")
-    add_dependencies(${test} pyrelume pyrelume-host)
-  endforeach()
+  pyrelume_test(desktop_image_test SOURCES desktop/desktop_image_test.cpp DISPLAY
+    LIBS pyrelume_module_static pyrelume_test_support)
+  target_compile_definitions(desktop_image_test PRIVATE PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>")
+  add_dependencies(desktop_image_test pyrelume pyrelume-host)
+  set_tests_properties(desktop_image_test PROPERTIES RESOURCE_LOCK root_window)
 endif()
 
 # Tests that paint the root window or read it take turns.

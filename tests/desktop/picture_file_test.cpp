@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/posix/picture_file.h"
-#include "tests/support/picture_files.h"
+#include "fixtures/picture_files.h"
 #include "tests/support/temporary_config.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "tests/support/fire_fixture.h"
+#include "fixtures/fire_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "fire/fire_state.h"
 #include "fire/module_random.h"
-#include "tests/support/fire_fixture.h"
+#include "fixtures/fire_fixture.h"
 
 namespace {
 

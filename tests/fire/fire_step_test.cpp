@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fire/fire_numeric.h"
-#include "tests/support/fire_fixture.h"
+#include "fixtures/fire_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/support/fire_fixture.h"
+#include "fixtures/fire_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "tests/support/fire_fixture.h"
+#include "fixtures/fire_fixture.h"
 
 namespace {
 

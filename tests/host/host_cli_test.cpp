@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/support/host_process.h"
+#include "fixtures/host_process.h"
 #include "tests/support/temporary_config.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/host_process.h"
+#include "fixtures/host_process.h"
 #include "tests/support/registry_text.h"
 #include "tests/support/temporary_config.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/default_desktop.h"
-#include "tests/support/host_process.h"
+#include "fixtures/host_process.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/temporary_config.h"
 

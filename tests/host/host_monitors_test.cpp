@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "tests/support/eventually.h"
-#include "tests/support/host_process.h"
-#include "tests/support/host_windows.h"
-#include "tests/support/root_picture.h"
+#include "fixtures/host_process.h"
+#include "fixtures/host_windows.h"
+#include "fixtures/root_picture.h"
 #include "tests/support/temporary_config.h"
 
 namespace {

@@ -1,29 +1,26 @@
-# The host as a saver: the desktop area, a window it is given, windowed and
-# preview pictures, and one fire per monitor.
-
-pyrelume_test(desktop_area_test SOURCES desktop_area_test.cpp DISPLAY
-  LIBS pyrelume_module_static pyrelume_test_support)
-# The display checks once per kind of variable: kind, variable, area to expect.
-foreach(case "good|320x200+96+64|320x200+96+64" "malformed|320x200+96|root" "outside|320x200+900+64|root")
-  string(REPLACE "|" ";" fields "${case}")
-  list(GET fields 0 kind)
-  list(GET fields 1 variable)
-  list(GET fields 2 expected)
-  add_test(NAME desktop_area_${kind}_test
-    COMMAND ${WITH_DISPLAY} $<TARGET_FILE:desktop_area_test> --gtest_filter=DesktopAreaOnScreen.*)
-  set_tests_properties(desktop_area_${kind}_test PROPERTIES FIXTURES_REQUIRED xvfb RESOURCE_LOCK root_window
-    TIMEOUT 600 ENVIRONMENT
-    "${DISPLAY_SANITIZER_ENV};PYRELUME_DESKTOP_AREA=${variable};PYRELUME_TEST_EXPECTED_AREA=${expected}")
-endforeach()
+# The host users run, end to end on the shared Xvfb: off screen, its command
+# line, --configure, in windows given and its own, one fire per monitor, and
+# under the real saver daemons on an Xorg of several monitors.
 
 if(TARGET pyrelume-host)
   # pyrelume_host_test(NAME LIBS...): a test that runs the host and the module.
   function(pyrelume_host_test name)
-    pyrelume_test(${name} SOURCES ${name}.cpp DISPLAY LIBS pyrelume_test_support X11::X11 ${ARGN})
+    pyrelume_test(${name} SOURCES host/${name}.cpp DISPLAY LIBS pyrelume_test_support X11::X11 ${ARGN})
     target_compile_definitions(${name} PRIVATE PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>")
     add_dependencies(${name} pyrelume pyrelume-host)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK root_window)
   endfunction()
+
+  # The host off screen, and its command line: bad input, odd folder names,
+  # video, a lost display. Some runs are full screen, which another test's
+  # grab must not see.
+  pyrelume_host_test(host_headless_test)
+  pyrelume_host_test(host_cli_test)
+  # The real host's --configure, driven through the X server; a dialog on
+  # the screen would show in another test's desktop grab. Any GTK or GLib
+  # warning of the critical kind stops the dialog at once.
+  pyrelume_host_test(host_configure_test pyrelume_platform X11::Xtst)
+  set_property(TEST host_configure_test APPEND PROPERTY ENVIRONMENT G_DEBUG=fatal-criticals)
 
   pyrelume_host_test(host_window_test OpenGL::GLX)
   pyrelume_host_test(host_monitors_test X11::Xrandr)
@@ -45,7 +42,7 @@ if(TARGET pyrelume-host)
     ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 600 SKIP_RETURN_CODE 77)
 
   # Under the real daemons, xscreensaver and xsecurelock, on that Xorg.
-  add_executable(saver_daemon_test saver_daemon_test.cpp)
+  add_executable(saver_daemon_test host/saver_daemon_test.cpp)
   target_link_libraries(saver_daemon_test PRIVATE GTest::gtest_main pyrelume_test_support X11::X11 X11::Xrandr)
   target_include_directories(saver_daemon_test PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(saver_daemon_test PRIVATE PYRELUME_MODULE_PATH="$<TARGET_FILE:pyrelume>"

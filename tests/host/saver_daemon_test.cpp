@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "tests/support/eventually.h"
-#include "tests/support/host_process.h"
-#include "tests/support/root_picture.h"
+#include "fixtures/host_process.h"
+#include "fixtures/root_picture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "capture/desktop_capture.h"
 #include "module/module_api.h"
-#include "tests/support/frame_scenario.h"
+#include "fixtures/frame_scenario.h"
 #include "tests/support/gl_test_context.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "fire/fire_gl.h"
 #include "module/module_api.h"
 #include "platform/gl_api.h"
-#include "tests/support/frame_scenario.h"
+#include "fixtures/frame_scenario.h"
 #include "tests/support/gl_test_context.h"
 
 namespace {

@@ -1,5 +1,5 @@
 # The module exports exactly the listed entry points, and nothing else.
-include(${CMAKE_CURRENT_LIST_DIR}/../cmake/module_exports.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/module_exports.cmake)
 pyrelume_export_names(expected)
 execute_process(COMMAND nm -D --defined-only ${MODULE} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

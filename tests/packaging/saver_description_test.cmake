@@ -2,7 +2,7 @@
 # with --root, and every option it can pass taken by the host for one run
 # without storing anything.
 #   -DHOST=pyrelume-host -DXML=pyrelume.xml -DSCRATCH=folder
-include(${CMAKE_CURRENT_LIST_DIR}/../cmake/module_exports.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/module_exports.cmake)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH}/config)
 execute_process(COMMAND xmllint --noout ${XML} RESULT_VARIABLE status ERROR_VARIABLE problems)

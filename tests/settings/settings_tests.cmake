@@ -1,7 +1,9 @@
-# The settings dialog on the GTK stand-in, on the shared Xvfb; and the same
-# binary with no display, where the dialog cannot be made.
+# The settings store; the settings dialog on the GTK stand-in, on the shared
+# Xvfb; and the same binary with no display, where the dialog cannot be made.
+pyrelume_test(settings_store_test SOURCES settings/settings_store_test.cpp LIBS pyrelume_module_static)
+
 pyrelume_test(settings_dialog_test DISPLAY
-  SOURCES settings_dialog_test.cpp support/gtk_dialog_driver.cpp
+  SOURCES settings/settings_dialog_test.cpp support/gtk_dialog_driver.cpp
   LIBS pyrelume_module_static)
 target_compile_definitions(settings_dialog_test PRIVATE
   PYRELUME_FAKE_XDG_OPEN="${CMAKE_CURRENT_SOURCE_DIR}/support/fake_xdg_open.sh"
@@ -14,20 +16,6 @@ add_test(NAME settings_dialog_no_display_test
           --gtest_filter=NoDisplay*)
 set_tests_properties(settings_dialog_no_display_test PROPERTIES
   ENVIRONMENT "${SANITIZER_ENV};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_odr_violation=0")
-
-# The real host's --configure, driven through the X server.
-if(TARGET pyrelume-host)
-  pyrelume_test(host_configure_test SOURCES host_configure_test.cpp DISPLAY
-    LIBS pyrelume_test_support pyrelume_platform X11::X11 X11::Xtst)
-  target_compile_definitions(host_configure_test PRIVATE
-    PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>")
-  add_dependencies(host_configure_test pyrelume pyrelume-host)
-  # A dialog on the screen would show in another test's desktop grab.
-  set_tests_properties(host_configure_test PROPERTIES RESOURCE_LOCK root_window)
-endif()
 set_tests_properties(settings_dialog_test PROPERTIES RESOURCE_LOCK root_window)
 # Any GTK or GLib warning of the critical kind stops the dialog at once.
 set_property(TEST settings_dialog_test APPEND PROPERTY ENVIRONMENT G_DEBUG=fatal-criticals)
-if(TARGET pyrelume-host)
-  set_property(TEST host_configure_test APPEND PROPERTY ENVIRONMENT G_DEBUG=fatal-criticals)
-endif()

@@ -13,7 +13,7 @@ setup=$3
 defines=$4
 help_page=$5
 saver_test=$6
-. "$(dirname "$0")/support/wine_environment.sh" "$state" "$prefix"
+. "$(dirname "$0")/../support/wine_environment.sh" "$state" "$prefix"
 
 fail() {
   echo "FAILED: $*" >&2

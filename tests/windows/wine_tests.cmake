@@ -62,12 +62,12 @@ function(pyrelume_test name)
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "xvfb;wine" TIMEOUT ${limit})
 endfunction()
 
-include(${CMAKE_CURRENT_SOURCE_DIR}/fire_tests.cmake)
+include(${CMAKE_CURRENT_SOURCE_DIR}/fire/fire_tests.cmake)
 
 # The module and the Windows host through the real Win32 and WGL paths.
 # They show a picture over the whole screen and use the one settings key,
 # so they take turns with anything else that does.
-pyrelume_test(wine_module_test SOURCES wine_module_test.cpp
+pyrelume_test(wine_module_test SOURCES windows/wine_module_test.cpp
   support/win32_known_desktop.cpp support/png_picture_stored.cpp
   ${PROJECT_SOURCE_DIR}/host/module_loader.cpp ${PROJECT_SOURCE_DIR}/host/module_driver.cpp
   ${PROJECT_SOURCE_DIR}/host/gl_window_win32.cpp
@@ -93,7 +93,7 @@ endforeach()
 # The settings dialog from the module's own resources, driven through its
 # controls, from the test and in the Windows host; it writes a picture of
 # itself into the build folder.
-pyrelume_test(wine_dialog_test SOURCES wine_dialog_test.cpp
+pyrelume_test(wine_dialog_test SOURCES windows/wine_dialog_test.cpp
   support/win32_dialog_driver.cpp support/png_picture_stored.cpp
   ${PROJECT_SOURCE_DIR}/host/module_loader.cpp ${PROJECT_SOURCE_DIR}/host/png_stored.cpp
   ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
@@ -105,7 +105,7 @@ set_tests_properties(wine_dialog_test PROPERTIES RESOURCE_LOCK wine_desktop)
 
 # pyrelume.scr as Windows starts it: every switch, full screen over the known
 # desktop, the preview in a window of the test's, and the dialog.
-pyrelume_test(wine_saver_test SOURCES wine_saver_test.cpp
+pyrelume_test(wine_saver_test SOURCES windows/wine_saver_test.cpp
   support/win32_known_desktop.cpp support/win32_dialog_driver.cpp
   ${PROJECT_SOURCE_DIR}/host/png_stored.cpp ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
   LIBS pyrelume_platform)
@@ -123,7 +123,7 @@ set_tests_properties(wine_saver_test PROPERTIES RESOURCE_LOCK wine_desktop)
 
 # The installer in a fresh wine prefix of its own: install, run, uninstall.
 add_test(NAME wine_installer_test
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/installer_test.sh ${XVFB_STATE}
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/installer_test.sh ${XVFB_STATE}
           ${CMAKE_CURRENT_BINARY_DIR}/installer-wineprefix ${PYRELUME_SETUP}
           ${PYRELUME_INSTALLER_DEFINES} ${PROJECT_SOURCE_DIR}/resources/help/readme.html
           $<TARGET_FILE:wine_saver_test>)
