@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/host_process.h"
-#include "tests/support/host_windows.h"
-#include "tests/support/root_picture.h"
+#include "fixtures/host_process.h"
+#include "fixtures/host_windows.h"
+#include "fixtures/root_picture.h"
 
 namespace {
 

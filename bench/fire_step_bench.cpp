@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fire_fixture.h"
+#include "fixtures/fire_fixture.h"
 
 namespace {
 

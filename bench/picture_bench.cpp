@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "platform/posix/picture_file.h"
-#include "tests/support/picture_files.h"
+#include "fixtures/picture_files.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "module/module_api.h"
 #include "module/module_state.h"
 #include "platform/gl_api.h"
-#include "tests/support/frame_scenario.h"
+#include "fixtures/frame_scenario.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 //   make_picture_seeds FOLDER
 #include <filesystem>
 
-#include "tests/support/picture_files.h"
+#include "fixtures/picture_files.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;

@@ -1,0 +1,131 @@
+# The Windows test programs, run by wine on the shared Xvfb: the headless
+# fire tests (the same digests as on Linux), and the module and host driven
+# through the real Win32 and WGL paths.
+
+# GoogleTest from its sources, built by the same cross compiler; our
+# warnings are not its business.
+set(PYRELUME_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
+if(NOT EXISTS ${PYRELUME_GTEST_SOURCE}/CMakeLists.txt)
+  message(FATAL_ERROR "GoogleTest sources not found in ${PYRELUME_GTEST_SOURCE} (Debian: googletest)")
+endif()
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${PYRELUME_GTEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
+
+# The module the programs load: this build's own, or a file built elsewhere,
+# such as the shipped 32-bit module that the win32-tests preset names.
+set(PYRELUME_MODULE_UNDER_TEST "" CACHE FILEPATH "Module the Windows tests load (empty: this build's)")
+if(PYRELUME_MODULE_UNDER_TEST)
+  set(MODULE_UNDER_TEST ${PYRELUME_MODULE_UNDER_TEST})
+else()
+  set(MODULE_UNDER_TEST $<TARGET_FILE:pyrelume>)
+endif()
+
+# 32-bit programs need a 32-bit prefix, and run here only in an emulated
+# machine (tools/run-win32-emulated.sh), several times slower: their time
+# limits grow to match.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(WINE_ARCH win32)
+  set(WINE_SLOWNESS 5)
+else()
+  set(WINE_ARCH win64)
+  set(WINE_SLOWNESS 1)
+endif()
+
+# One wine prefix for the run, made afresh after the Xvfb is up.
+set(PYRELUME_WINE_PREFIX ${CMAKE_CURRENT_BINARY_DIR}/wineprefix CACHE PATH
+    "The Windows tests' wine prefix (the emulated 32-bit machine keeps it in memory: wine made none over its shared folder)")
+set(WINE_PREFIX ${PYRELUME_WINE_PREFIX})
+set(WINE_ENV ${CMAKE_COMMAND} -E env WINEARCH=${WINE_ARCH})
+set(WINE_RUN ${WINE_ENV} ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_run.sh ${XVFB_STATE} ${WINE_PREFIX})
+add_test(NAME wine_start
+  COMMAND ${WINE_ENV} ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_fixture.sh start ${XVFB_STATE} ${WINE_PREFIX})
+add_test(NAME wine_stop
+  COMMAND ${WINE_ENV} ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_fixture.sh stop ${XVFB_STATE} ${WINE_PREFIX})
+math(EXPR limit "120 * ${WINE_SLOWNESS}")
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine FIXTURES_REQUIRED xvfb TIMEOUT ${limit})
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine FIXTURES_REQUIRED xvfb)
+
+# pyrelume_test(NAME SOURCES... [DISPLAY] [LIBS ...]), as on Linux: every
+# program runs under wine, so every one has the display.
+function(pyrelume_test name)
+  cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE GTest::gtest_main ${T_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # Wine shows the Linux root as drive Z:.
+  target_compile_definitions(${name} PRIVATE PYRELUME_MODULE_PATH="Z:${MODULE_UNDER_TEST}"
+    PYRELUME_WINE_SLOWNESS=${WINE_SLOWNESS})
+  add_test(NAME ${name} COMMAND ${WINE_RUN} $<TARGET_FILE:${name}>)
+  math(EXPR limit "300 * ${WINE_SLOWNESS}")
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "xvfb;wine" TIMEOUT ${limit})
+endfunction()
+
+include(${CMAKE_CURRENT_SOURCE_DIR}/fire/fire_tests.cmake)
+
+# The module and the Windows host through the real Win32 and WGL paths.
+# They show a picture over the whole screen and use the one settings key,
+# so they take turns with anything else that does.
+pyrelume_test(wine_module_test SOURCES windows/wine_module_test.cpp
+  support/win32_known_desktop.cpp support/png_picture_stored.cpp
+  ${PROJECT_SOURCE_DIR}/host/module_loader.cpp ${PROJECT_SOURCE_DIR}/host/module_driver.cpp
+  ${PROJECT_SOURCE_DIR}/host/gl_window_win32.cpp
+  LIBS pyrelume_platform ${PYRELUME_GL_LIBS})
+target_compile_definitions(wine_module_test PRIVATE PYRELUME_HOST_PATH="Z:$<TARGET_FILE:pyrelume-host>")
+add_dependencies(wine_module_test pyrelume pyrelume-host)
+set_tests_properties(wine_module_test PROPERTIES RESOURCE_LOCK wine_desktop)
+
+# The Windows host on the screen, in a window and full screen, for a moment.
+foreach(run window fullscreen)
+  if(run STREQUAL window)
+    set(placement --window 320x240)
+  else()
+    set(placement --fullscreen)
+  endif()
+  add_test(NAME wine_host_${run} COMMAND ${WINE_RUN} $<TARGET_FILE:pyrelume-host>
+    --module Z:${MODULE_UNDER_TEST} ${placement} --seconds 2)
+  math(EXPR limit "120 * ${WINE_SLOWNESS}")
+  set_tests_properties(wine_host_${run} PROPERTIES FIXTURES_REQUIRED "xvfb;wine" TIMEOUT ${limit}
+    RESOURCE_LOCK wine_desktop)
+endforeach()
+
+# The settings dialog from the module's own resources, driven through its
+# controls, from the test and in the Windows host; it writes a picture of
+# itself into the build folder.
+pyrelume_test(wine_dialog_test SOURCES windows/wine_dialog_test.cpp
+  support/win32_dialog_driver.cpp support/png_picture_stored.cpp
+  ${PROJECT_SOURCE_DIR}/host/module_loader.cpp ${PROJECT_SOURCE_DIR}/host/png_stored.cpp
+  ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
+  LIBS pyrelume_platform)
+target_compile_definitions(wine_dialog_test PRIVATE PYRELUME_PICTURE_DIR="Z:${CMAKE_CURRENT_BINARY_DIR}"
+  PYRELUME_HOST_PATH="Z:$<TARGET_FILE:pyrelume-host>")
+add_dependencies(wine_dialog_test pyrelume pyrelume-host)
+set_tests_properties(wine_dialog_test PROPERTIES RESOURCE_LOCK wine_desktop)
+
+# pyrelume.scr as Windows starts it: every switch, full screen over the known
+# desktop, the preview in a window of the test's, and the dialog.
+pyrelume_test(wine_saver_test SOURCES windows/wine_saver_test.cpp
+  support/win32_known_desktop.cpp support/win32_dialog_driver.cpp
+  ${PROJECT_SOURCE_DIR}/host/png_stored.cpp ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
+  LIBS pyrelume_platform)
+# Beside a module under test, the saver shipped with it: the pair is what
+# users get.
+if(PYRELUME_MODULE_UNDER_TEST)
+  get_filename_component(saver_dir ${PYRELUME_MODULE_UNDER_TEST} DIRECTORY)
+  set(SAVER_UNDER_TEST ${saver_dir}/pyrelume.scr)
+else()
+  set(SAVER_UNDER_TEST $<TARGET_FILE:pyrelume_scr>)
+endif()
+target_compile_definitions(wine_saver_test PRIVATE PYRELUME_SAVER_PATH="Z:${SAVER_UNDER_TEST}")
+add_dependencies(wine_saver_test pyrelume pyrelume_scr)
+set_tests_properties(wine_saver_test PROPERTIES RESOURCE_LOCK wine_desktop)
+
+# The installer in a fresh wine prefix of its own: install, run, uninstall.
+add_test(NAME wine_installer_test
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/installer_test.sh ${XVFB_STATE}
+          ${CMAKE_CURRENT_BINARY_DIR}/installer-wineprefix ${PYRELUME_SETUP}
+          ${PYRELUME_INSTALLER_DEFINES} ${PROJECT_SOURCE_DIR}/resources/help/readme.html
+          $<TARGET_FILE:wine_saver_test>)
+set_tests_properties(wine_installer_test PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 600
+  RESOURCE_LOCK wine_desktop)
