@@ -93,6 +93,11 @@ const char* settingExpected() {
     return text.c_str();
 }
 
+bool turnOn(bool& flag) {
+    flag = true;
+    return true;
+}
+
 bool setPath(std::string& target, const char* value) {
     if (!*value) return false;
     target = value;
@@ -118,7 +123,7 @@ enum class Takes {
 struct HostOption {
     const char* name;
     const char* alias;  // the spelling saver daemons use, or null
-    const char* usage;  // as --help shows it
+    const char* valueName;  // as --help names the value; null: it takes none
     const char* help;   // lines after the first go under the first
     Takes takes;
     const char* (*expected)();
@@ -127,19 +132,19 @@ struct HostOption {
 
 // In the order --help lists them.
 const HostOption hostOptions[] = {
-    {"--module", nullptr, "--module PATH",
+    {"--module", nullptr, "PATH",
      "display module to load (default: " PYRELUME_MODULE_FILE " beside the host,\nelse the installed one)",
      Takes::value, [] { return pathValue; },
      [](HostOptions& o, const char* v) { return setPath(o.modulePath, v); }},
-    {"--window", nullptr, "--window WxH", "run in a window of this size (default: full screen)", Takes::value,
+    {"--window", nullptr, "WxH", "run in a window of this size (default: full screen)", Takes::value,
      [] { return sizeValue; },
      [](HostOptions& o, const char* v) {
          o.fullscreen = false;
          return parseSize(v, o.width, o.height);
      }},
-    {"--fullscreen", nullptr, "--fullscreen", "run full screen: one fire per monitor", Takes::nothing, nullptr,
-     [](HostOptions& o, const char*) { return o.fullscreen = true; }},
-    {"--preview", nullptr, "--preview [WxH]", "run in a small window (default 320x240)", Takes::optionalValue,
+    {"--fullscreen", nullptr, nullptr, "run full screen: one fire per monitor", Takes::nothing, nullptr,
+     [](HostOptions& o, const char*) { return turnOn(o.fullscreen); }},
+    {"--preview", nullptr, "[WxH]", "run in a small window (default 320x240)", Takes::optionalValue,
      [] { return sizeValue; },
      [](HostOptions& o, const char* v) {
          o.fullscreen = false;
@@ -147,40 +152,40 @@ const HostOption hostOptions[] = {
          o.height = previewHeight;
          return !v || parseSize(v, o.width, o.height);
      }},
-    {"--window-id", "-window-id", "--window-id ID", "draw into this X window (default: XSCREENSAVER_WINDOW, if set)",
+    {"--window-id", "-window-id", "ID", "draw into this X window (default: XSCREENSAVER_WINDOW, if set)",
      Takes::value, [] { return "an X window id, decimal or 0x and hex digits"; },
      [](HostOptions& o, const char* v) { return ParseWindowId(v, o.windowId); }},
     // How saver daemons and lockers start every hack.
-    {"--root", "-root", "--root", "draw into XSCREENSAVER_WINDOW if set, else the root window", Takes::nothing,
-     nullptr, [](HostOptions& o, const char*) { return o.root = true; }},
-    {"--seconds", nullptr, "--seconds S", "end after S seconds (default: Escape or closing the window)",
+    {"--root", "-root", nullptr, "draw into XSCREENSAVER_WINDOW if set, else the root window", Takes::nothing,
+     nullptr, [](HostOptions& o, const char*) { return turnOn(o.root); }},
+    {"--seconds", nullptr, "S", "end after S seconds (default: Escape or closing the window)",
      Takes::value, [] { return secondsValue; },
      [](HostOptions& o, const char* v) { return parseSeconds(v, o.seconds); }},
-    {"--headless", nullptr, "--headless", "render off screen and write each frame as a PNG", Takes::nothing,
-     nullptr, [](HostOptions& o, const char*) { return o.headless = true; }},
-    {"--frames", nullptr, "--frames N", "headless: frames to render, 1 to 1000000 (default 300)", Takes::value,
+    {"--headless", nullptr, nullptr, "render off screen and write each frame as a PNG", Takes::nothing,
+     nullptr, [](HostOptions& o, const char*) { return turnOn(o.headless); }},
+    {"--frames", nullptr, "N", "headless: frames to render, 1 to 1000000 (default 300)", Takes::value,
      [] { return "a whole number from 1 to 1000000"; },
      [](HostOptions& o, const char* v) { return parseInt(v, 1, mostFrames, o.frames); }},
-    {"--frame-time", nullptr, "--frame-time S", "headless: seconds each frame reports (default 1/60)",
+    {"--frame-time", nullptr, "S", "headless: seconds each frame reports (default 1/60)",
      Takes::value, [] { return secondsValue; },
      [](HostOptions& o, const char* v) { return parseSeconds(v, o.frameTime); }},
-    {"--out", nullptr, "--out DIR", "headless: folder for frame_NNNN.png (default out/frames)", Takes::value,
+    {"--out", nullptr, "DIR", "headless: folder for frame_NNNN.png (default out/frames)", Takes::value,
      [] { return pathValue; }, [](HostOptions& o, const char* v) { return setPath(o.outDir, v); }},
-    {"--video", nullptr, "--video FILE", "headless: also encode the frames with ffmpeg", Takes::value,
+    {"--video", nullptr, "FILE", "headless: also encode the frames with ffmpeg", Takes::value,
      [] { return pathValue; }, [](HostOptions& o, const char* v) { return setPath(o.videoPath, v); }},
-    {"--setting", nullptr, "--setting NAME=VALUE", "store a module setting before the run (repeatable)",
+    {"--setting", nullptr, "NAME=VALUE", "store a module setting before the run (repeatable)",
      Takes::value, settingExpected, [](HostOptions& o, const char* v) { return addSetting(o.settings, v); }},
-    {"--run-setting", nullptr, "--run-setting NAME=VALUE", "use a module setting for this run only (repeatable)",
+    {"--run-setting", nullptr, "NAME=VALUE", "use a module setting for this run only (repeatable)",
      Takes::value, settingExpected, [](HostOptions& o, const char* v) { return addSetting(o.runSettings, v); }},
-    {"--desktop-image", nullptr, "--desktop-image FILE", "burn this PNG or JPEG picture instead of the desktop",
+    {"--desktop-image", nullptr, "FILE", "burn this PNG or JPEG picture instead of the desktop",
      Takes::value, [] { return pathValue; },
      [](HostOptions& o, const char* v) { return setPath(o.desktopImage, v); }},
-    {"--paint-desktop", nullptr, "--paint-desktop", "paint the built-in desktop picture on the screen and exit",
-     Takes::nothing, nullptr, [](HostOptions& o, const char*) { return o.paintDesktop = true; }},
-    {"--configure", nullptr, "--configure", "open the module's settings dialog and exit", Takes::nothing, nullptr,
-     [](HostOptions& o, const char*) { return o.configure = true; }},
-    {"--help", "-h", "--help", "show this text", Takes::nothing, nullptr,
-     [](HostOptions& o, const char*) { return o.help = true; }},
+    {"--paint-desktop", nullptr, nullptr, "paint the built-in desktop picture on the screen and exit",
+     Takes::nothing, nullptr, [](HostOptions& o, const char*) { return turnOn(o.paintDesktop); }},
+    {"--configure", nullptr, nullptr, "open the module's settings dialog and exit", Takes::nothing, nullptr,
+     [](HostOptions& o, const char*) { return turnOn(o.configure); }},
+    {"--help", "-h", nullptr, "show this text", Takes::nothing, nullptr,
+     [](HostOptions& o, const char*) { return turnOn(o.help); }},
 };
 
 const HostOption* findHostOption(const std::string& spelling) {
@@ -274,8 +279,10 @@ const char* HostUsage() {
     static const std::string usage = [] {
         std::string text = "usage: pyrelume-host [options]\n";
         for (const HostOption& option : hostOptions) {
-            const std::string shown = option.usage;
-            text += "  " + shown + (shown.size() > column ? std::string(2, ' ') : std::string(column + 1 - shown.size(), ' '));
+            const std::string shown = option.valueName ? std::string(option.name) + " " + option.valueName
+                                                       : std::string(option.name);
+            const size_t gap = shown.size() > column ? 2 : column + 1 - shown.size();
+            text += "  " + shown + std::string(gap, ' ');
             for (const char* ch = option.help; *ch; ++ch) {
                 text += *ch;
                 if (*ch == '\n') text += std::string(column + 3, ' ');

@@ -63,15 +63,16 @@ void WriteSettingValue(const char* name, int32_t value) {
 void ReadSettings() {
     const bool opened = OpenSettingsKey(registryPath);
     for (const SettingEntry& entry : settingTable) {
-        const int32_t value =
-            opened ? settingFromStored(entry, ReadSettingValue(entry.name, entry.fallback)) : entry.fallback;
-        setSettingValue(settings, entry, value);
+        const int32_t stored = opened ? ReadSettingValue(entry.name, entry.fallback) : entry.fallback;
+        setSettingValue(settings, entry, settingFromStored(entry, stored));
     }
     if (opened) CloseSettingsKey();
 }
 
 void WriteSettings() {
     if (!CreateSettingsKey(registryPath)) return;
-    for (const SettingEntry& entry : settingTable) WriteSettingValue(entry.name, settingValue(settings, entry));
+    for (const SettingEntry& entry : settingTable) {
+        WriteSettingValue(entry.name, settingValue(settings, entry));
+    }
     CloseSettingsKey();
 }
