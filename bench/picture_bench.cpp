@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/posix/picture_file.h"
+#include "platform/posix/picture/picture_file.h"
 #include "fixtures/picture_files.h"
 
 namespace {

@@ -21,6 +21,7 @@ set(PYRELUME_MODULE_SOURCES
   module/identity_exports.cpp
   module/setup_exports.cpp
   module/frame_exports.cpp
+  module/dialog_export.cpp
   settings/settings_store.cpp
   settings/dialog_template.cpp
   settings/settings_dialog.cpp
@@ -38,8 +39,10 @@ set(PYRELUME_POSIX_PLATFORM_SOURCES
   platform/posix/desktop_pixmap.cpp
   platform/posix/window_x11.cpp
   platform/posix/gdi_x11.cpp
-  platform/posix/picture_file.cpp
+  platform/posix/picture/picture_file.cpp
   platform/posix/desktop_image.cpp
-  platform/posix/dialog_gtk.cpp
+  platform/posix/dialog/dialog_gtk.cpp
+  platform/posix/dialog/dialog_style.cpp
+  platform/posix/dialog/scroll_bar_gtk.cpp
   platform/posix/shell_posix.cpp
 )

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "settings/settings_key.h"
+#include "settings/setting_table.h"
 
 namespace {
 
@@ -68,9 +68,131 @@ bool parseSetting(const char* text, HostSetting& setting) {
     const char* equals = std::strchr(text, '=');
     if (!equals) return false;
     setting.name.assign(text, equals);
-    bool known = false;
-    for (const char* name : settingNames::all) known = known || setting.name == name;
-    return known && parseInt(equals + 1, INT32_MIN, INT32_MAX, setting.value);
+    return findSetting(setting.name.c_str()) && parseInt(equals + 1, INT32_MIN, INT32_MAX, setting.value);
+}
+
+// The size of a preview when none is given, as saver settings panels show it.
+constexpr int previewWidth = 320;
+constexpr int previewHeight = 240;
+
+// What a bad value should have been.
+constexpr char sizeValue[] = "a size WIDTHxHEIGHT, each from 1 to 16384";
+constexpr char pathValue[] = "a path";
+constexpr char secondsValue[] = "a number of seconds above 0";
+
+// "NAME=VALUE: FireRes, ... or LimitFPS and a 32-bit whole number".
+const char* settingExpected() {
+    static const std::string text = [] {
+        std::string names;
+        const size_t count = sizeof settingTable / sizeof settingTable[0];
+        for (size_t i = 0; i < count; ++i) {
+            names += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + settingTable[i].name;
+        }
+        return "NAME=VALUE: " + names + " and a 32-bit whole number";
+    }();
+    return text.c_str();
+}
+
+bool turnOn(bool& flag) {
+    flag = true;
+    return true;
+}
+
+bool setPath(std::string& target, const char* value) {
+    if (!*value) return false;
+    target = value;
+    return true;
+}
+
+bool addSetting(std::vector<HostSetting>& settings, const char* value) {
+    HostSetting setting;
+    if (!parseSetting(value, setting)) return false;
+    settings.push_back(setting);
+    return true;
+}
+
+enum class Takes {
+    nothing,
+    value,          // the next argument, which must be there
+    optionalValue,  // the next argument unless there is none or it is an option
+};
+
+// One option: its spellings, how --help shows it, and what it does with its
+// value (null when it takes none or none was given). False: the value is
+// unusable, and `expected` says what it should have been.
+struct HostOption {
+    const char* name;
+    const char* alias;  // the spelling saver daemons use, or null
+    const char* valueName;  // as --help names the value; null: it takes none
+    const char* help;   // lines after the first go under the first
+    Takes takes;
+    const char* (*expected)();
+    bool (*apply)(HostOptions& options, const char* value);
+};
+
+// In the order --help lists them.
+const HostOption hostOptions[] = {
+    {"--module", nullptr, "PATH",
+     "display module to load (default: " PYRELUME_MODULE_FILE " beside the host,\nelse the installed one)",
+     Takes::value, [] { return pathValue; },
+     [](HostOptions& o, const char* v) { return setPath(o.modulePath, v); }},
+    {"--window", nullptr, "WxH", "run in a window of this size (default: full screen)", Takes::value,
+     [] { return sizeValue; },
+     [](HostOptions& o, const char* v) {
+         o.fullscreen = false;
+         return parseSize(v, o.width, o.height);
+     }},
+    {"--fullscreen", nullptr, nullptr, "run full screen: one fire per monitor", Takes::nothing, nullptr,
+     [](HostOptions& o, const char*) { return turnOn(o.fullscreen); }},
+    {"--preview", nullptr, "[WxH]", "run in a small window (default 320x240)", Takes::optionalValue,
+     [] { return sizeValue; },
+     [](HostOptions& o, const char* v) {
+         o.fullscreen = false;
+         o.width = previewWidth;
+         o.height = previewHeight;
+         return !v || parseSize(v, o.width, o.height);
+     }},
+    {"--window-id", "-window-id", "ID", "draw into this X window (default: XSCREENSAVER_WINDOW, if set)",
+     Takes::value, [] { return "an X window id, decimal or 0x and hex digits"; },
+     [](HostOptions& o, const char* v) { return ParseWindowId(v, o.windowId); }},
+    // How saver daemons and lockers start every hack.
+    {"--root", "-root", nullptr, "draw into XSCREENSAVER_WINDOW if set, else the root window", Takes::nothing,
+     nullptr, [](HostOptions& o, const char*) { return turnOn(o.root); }},
+    {"--seconds", nullptr, "S", "end after S seconds (default: Escape or closing the window)",
+     Takes::value, [] { return secondsValue; },
+     [](HostOptions& o, const char* v) { return parseSeconds(v, o.seconds); }},
+    {"--headless", nullptr, nullptr, "render off screen and write each frame as a PNG", Takes::nothing,
+     nullptr, [](HostOptions& o, const char*) { return turnOn(o.headless); }},
+    {"--frames", nullptr, "N", "headless: frames to render, 1 to 1000000 (default 300)", Takes::value,
+     [] { return "a whole number from 1 to 1000000"; },
+     [](HostOptions& o, const char* v) { return parseInt(v, 1, mostFrames, o.frames); }},
+    {"--frame-time", nullptr, "S", "headless: seconds each frame reports (default 1/60)",
+     Takes::value, [] { return secondsValue; },
+     [](HostOptions& o, const char* v) { return parseSeconds(v, o.frameTime); }},
+    {"--out", nullptr, "DIR", "headless: folder for frame_NNNN.png (default out/frames)", Takes::value,
+     [] { return pathValue; }, [](HostOptions& o, const char* v) { return setPath(o.outDir, v); }},
+    {"--video", nullptr, "FILE", "headless: also encode the frames with ffmpeg", Takes::value,
+     [] { return pathValue; }, [](HostOptions& o, const char* v) { return setPath(o.videoPath, v); }},
+    {"--setting", nullptr, "NAME=VALUE", "store a module setting before the run (repeatable)",
+     Takes::value, settingExpected, [](HostOptions& o, const char* v) { return addSetting(o.settings, v); }},
+    {"--run-setting", nullptr, "NAME=VALUE", "use a module setting for this run only (repeatable)",
+     Takes::value, settingExpected, [](HostOptions& o, const char* v) { return addSetting(o.runSettings, v); }},
+    {"--desktop-image", nullptr, "FILE", "burn this PNG or JPEG picture instead of the desktop",
+     Takes::value, [] { return pathValue; },
+     [](HostOptions& o, const char* v) { return setPath(o.desktopImage, v); }},
+    {"--paint-desktop", nullptr, nullptr, "paint the built-in desktop picture on the screen and exit",
+     Takes::nothing, nullptr, [](HostOptions& o, const char*) { return turnOn(o.paintDesktop); }},
+    {"--configure", nullptr, nullptr, "open the module's settings dialog and exit", Takes::nothing, nullptr,
+     [](HostOptions& o, const char*) { return turnOn(o.configure); }},
+    {"--help", "-h", nullptr, "show this text", Takes::nothing, nullptr,
+     [](HostOptions& o, const char*) { return turnOn(o.help); }},
+};
+
+const HostOption* findHostOption(const std::string& spelling) {
+    for (const HostOption& option : hostOptions) {
+        if (spelling == option.name || (option.alias && spelling == option.alias)) return &option;
+    }
+    return nullptr;
 }
 
 // Walks the arguments; an option's value is the next argument, unless there
@@ -93,10 +215,6 @@ private:
     char** arguments;
     int next = 1;
 };
-
-// The size of a preview when none is given, as saver settings panels show it.
-constexpr int previewWidth = 320;
-constexpr int previewHeight = 240;
 
 }  // namespace
 
@@ -156,100 +274,46 @@ std::string ShowEscaped(const std::string& text) {
 }
 
 const char* HostUsage() {
-    return "usage: pyrelume-host [options]\n"
-           "  --module PATH        display module to load (default: " PYRELUME_MODULE_FILE
-           " beside the host,\n"
-           "                       else the installed one)\n"
-           "  --window WxH         run in a window of this size (default: full screen)\n"
-           "  --fullscreen         run full screen: one fire per monitor\n"
-           "  --preview [WxH]      run in a small window (default 320x240)\n"
-           "  --window-id ID       draw into this X window (default: XSCREENSAVER_WINDOW, if set)\n"
-           "  --root               draw into XSCREENSAVER_WINDOW if set, else the root window\n"
-           "  --seconds S          end after S seconds (default: Escape or closing the window)\n"
-           "  --headless           render off screen and write each frame as a PNG\n"
-           "  --frames N           headless: frames to render, 1 to 1000000 (default 300)\n"
-           "  --frame-time S       headless: seconds each frame reports (default 1/60)\n"
-           "  --out DIR            headless: folder for frame_NNNN.png (default out/frames)\n"
-           "  --video FILE         headless: also encode the frames with ffmpeg\n"
-           "  --setting NAME=VALUE store a module setting before the run (repeatable)\n"
-           "  --run-setting NAME=VALUE  use a module setting for this run only (repeatable)\n"
-           "  --desktop-image FILE burn this PNG or JPEG picture instead of the desktop\n"
-           "  --paint-desktop      paint the built-in desktop picture on the screen and exit\n"
-           "  --configure          open the module's settings dialog and exit\n"
-           "  --help               show this text\n";
+    // The option column is 20 wide; a longer usage is set off by two spaces.
+    constexpr size_t column = 20;
+    static const std::string usage = [] {
+        std::string text = "usage: pyrelume-host [options]\n";
+        for (const HostOption& option : hostOptions) {
+            const std::string shown = option.valueName ? std::string(option.name) + " " + option.valueName
+                                                       : std::string(option.name);
+            const size_t gap = shown.size() > column ? 2 : column + 1 - shown.size();
+            text += "  " + shown + std::string(gap, ' ');
+            for (const char* ch = option.help; *ch; ++ch) {
+                text += *ch;
+                if (*ch == '\n') text += std::string(column + 3, ' ');
+            }
+            text += '\n';
+        }
+        return text;
+    }();
+    return usage.c_str();
+}
+
+void ListHostOptions(std::FILE* out) {
+    for (const HostOption& option : hostOptions) {
+        std::fprintf(out, "%s\n", option.name);
+        if (option.alias) std::fprintf(out, "%s\n", option.alias);
+    }
 }
 
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& message) {
     ArgumentReader reader(argc, argv);
     while (!reader.done()) {
-        const std::string option = reader.option();
-        const char* expected = nullptr;  // what a bad value should have been
-        const char* value = nullptr;
-        bool ok = true;
-        if (option == "--fullscreen") {
-            options.fullscreen = true;
-        } else if (option == "--headless") {
-            options.headless = true;
-        } else if (option == "--paint-desktop") {
-            options.paintDesktop = true;
-        } else if (option == "--configure") {
-            options.configure = true;
-        } else if (option == "--help" || option == "-h") {
-            options.help = true;
-        } else if (option == "--module" || option == "--out" || option == "--video" ||
-                   option == "--desktop-image") {
-            expected = "a path";
-            value = reader.value();
-            ok = value && *value;
-            if (ok) {
-                std::string& target = option == "--module"  ? options.modulePath
-                                      : option == "--out"   ? options.outDir
-                                      : option == "--video" ? options.videoPath
-                                                            : options.desktopImage;
-                target = value;
-            }
-        } else if (option == "--window") {
-            expected = "a size WIDTHxHEIGHT, each from 1 to 16384";
-            value = reader.value();
-            ok = value && parseSize(value, options.width, options.height);
-            options.fullscreen = false;
-        } else if (option == "--preview") {
-            // The size is optional.
-            expected = "a size WIDTHxHEIGHT, each from 1 to 16384";
-            value = reader.value();
-            options.fullscreen = false;
-            options.width = previewWidth;
-            options.height = previewHeight;
-            ok = !value || parseSize(value, options.width, options.height);
-        } else if (option == "--root" || option == "-root") {
-            // How saver daemons and lockers start every hack.
-            options.root = true;
-        } else if (option == "--window-id" || option == "-window-id") {
-            expected = "an X window id, decimal or 0x and hex digits";
-            value = reader.value();
-            ok = value && ParseWindowId(value, options.windowId);
-        } else if (option == "--seconds" || option == "--frame-time") {
-            expected = "a number of seconds above 0";
-            value = reader.value();
-            ok = value && parseSeconds(value, option == "--seconds" ? options.seconds
-                                                                    : options.frameTime);
-        } else if (option == "--frames") {
-            expected = "a whole number from 1 to 1000000";
-            value = reader.value();
-            ok = value && parseInt(value, 1, mostFrames, options.frames);
-        } else if (option == "--setting" || option == "--run-setting") {
-            expected = "NAME=VALUE: FireRes, BurnStyle, Colours, BurnSpeed, BurnDelay or LimitFPS "
-                       "and a 32-bit whole number";
-            value = reader.value();
-            HostSetting setting;
-            ok = value && parseSetting(value, setting);
-            if (ok) (option == "--setting" ? options.settings : options.runSettings).push_back(setting);
-        } else {
-            message = "unknown option " + ShowEscaped(option) + " (see --help)";
+        const std::string spelling = reader.option();
+        const HostOption* option = findHostOption(spelling);
+        if (!option) {
+            message = "unknown option " + ShowEscaped(spelling) + " (see --help)";
             return false;
         }
+        const char* value = option->takes == Takes::nothing ? nullptr : reader.value();
+        const bool ok = (value || option->takes != Takes::value) && option->apply(options, value);
         if (!ok) {
-            message = option + (value ? " takes " : " needs ") + expected +
+            message = spelling + (value ? " takes " : " needs ") + option->expected() +
                       (value ? ", not '" + ShowEscaped(value) + "'" : std::string());
             return false;
         }

@@ -1,5 +1,7 @@
-// Command-line options of the stand-in host.
+// Command-line options of the stand-in host, declared once in a table
+// (host_options.cpp) that parsing, --help and the manual page check follow.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,11 @@ struct HostOptions {
 // False, with a message, when an option is unknown or its value unusable.
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& message);
 
+// The --help text, made from the table of options that parsing follows.
 const char* HostUsage();
+
+// Every spelling of every option, one a line, for the manual page's check.
+void ListHostOptions(std::FILE* out);
 
 // Text from outside (an argument, a variable, a path) as a message shows it:
 // control characters, which a terminal would obey, and backslashes escaped.

@@ -4,9 +4,7 @@
 //   make_resources <TrueType font> <output folder>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "resources/font_raster.h"
 #include "resources/pictures.h"
@@ -17,31 +15,38 @@
 namespace {
 
 // The Linux module has no resource section: the bitmaps its code loads go
-// into it as data, the very files the Windows script names.
-bool writeEmbeddedBitmaps(const std::string& folder, const BitmapResource* const* bitmaps,
-                          size_t count) {
+// into it as rows of pixels ready to show, top-down, each 0x00RRGGBB, the
+// very pictures the Windows script names as files.
+bool writeModuleBitmaps(const std::string& folder, const BitmapResource* const* bitmaps,
+                        const Picture* const* pictures, size_t count) {
     std::ofstream out(folder + embeddedBitmapsFile);
-    out << "// Made by make_resources: bitmaps the module loads, as their .bmp files.\n"
-           "#include \"platform/posix/module_bitmaps.h\"\n\nnamespace {\n";
+    out << "// Made by make_resources: the bitmaps the module loads, as rows of pixels.\n"
+           "#include \"module/module_bitmaps.h\"\n\nnamespace {\n";
     for (size_t i = 0; i < count; ++i) {
-        std::ifstream in(folder + bitmaps[i]->file, std::ios::binary);
-        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
-                                               std::istreambuf_iterator<char>()};
-        if (!in.good() && !in.eof()) return false;
-        out << "const unsigned char bitmap" << bitmaps[i]->id << "[] = {";
-        for (size_t b = 0; b < bytes.size(); ++b) {
-            out << (b % 24 == 0 ? "\n" : "") << static_cast<int>(bytes[b]) << ',';
+        const Picture& picture = *pictures[i];
+        const size_t pixelCount = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+        out << "const uint32_t pixels" << bitmaps[i]->id << "[] = {" << std::hex;
+        for (size_t p = 0; p < pixelCount; ++p) {
+            Rgb colour;
+            if (picture.bitsPerPixel == 8) {
+                colour = picture.palette[picture.pixels[p]];
+            } else {
+                const uint8_t* rgb = &picture.pixels[p * 3];
+                colour = Rgb{rgb[0], rgb[1], rgb[2]};
+            }
+            const uint32_t pixel = uint32_t{colour.red} << 16 | uint32_t{colour.green} << 8 | colour.blue;
+            out << (p % 12 == 0 ? "\n" : "") << "0x" << pixel << ',';
         }
-        out << "};\n";
+        out << std::dec << "};\n";
     }
-    out << "const EmbeddedBitmap bitmaps[] = {\n";
+    out << "const ModuleBitmap bitmaps[] = {\n";
     for (size_t i = 0; i < count; ++i) {
-        out << "    {" << bitmaps[i]->id << ", bitmap" << bitmaps[i]->id << ", sizeof bitmap"
-            << bitmaps[i]->id << "},\n";
+        out << "    {" << bitmaps[i]->id << ", " << pictures[i]->width << ", " << pictures[i]->height
+            << ", pixels" << bitmaps[i]->id << "},\n";
     }
     out << "};\n}  // namespace\n\n"
-           "const EmbeddedBitmap* findEmbeddedBitmap(int id) {\n"
-           "    for (const EmbeddedBitmap& bitmap : bitmaps) {\n"
+           "const ModuleBitmap* findModuleBitmap(int id) {\n"
+           "    for (const ModuleBitmap& bitmap : bitmaps) {\n"
            "        if (bitmap.id == id) return &bitmap;\n"
            "    }\n"
            "    return nullptr;\n"
@@ -66,15 +71,20 @@ int main(int argc, char** argv) {
     };
     const Drawing drawings[] = {
         {titleBitmap, drawTitle}, {glyphStripBitmap, drawGlyphStrip}, {bannerBitmap, drawBanner}};
+    Picture banner;
     for (const Drawing& drawing : drawings) {
         const std::string path = folder + drawing.bitmap.file;
-        if (!writeBmp(drawing.draw(font), path)) {
+        const Picture picture = drawing.draw(font);
+        if (!writeBmp(picture, path)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
+        if (&drawing.bitmap == &bannerBitmap) banner = picture;
     }
+    // Of the three, the module's code loads the banner alone.
     const BitmapResource* const loaded[] = {&bannerBitmap};
-    if (!writeEmbeddedBitmaps(folder, loaded, sizeof loaded / sizeof loaded[0])) {
+    const Picture* const loadedPictures[] = {&banner};
+    if (!writeModuleBitmaps(folder, loaded, loadedPictures, 1)) {
         std::fprintf(stderr, "cannot write %s%s\n", folder.c_str(), embeddedBitmapsFile);
         return 1;
     }

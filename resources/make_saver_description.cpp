@@ -7,7 +7,7 @@
 #include <string>
 
 #include "settings/dialog_template.h"
-#include "settings/module_settings.h"
+#include "settings/setting_table.h"
 
 namespace {
 
@@ -57,29 +57,40 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
+// The panel's id for a setting: its stored name in small letters.
+std::string panelId(const SettingEntry& setting) {
+    std::string id = setting.name;
+    for (char& ch : id) {
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return id;
+}
+
 // A list: one option per item; the default item passes nothing, so the
 // setting the user stored holds.
-void writeSelect(FILE* out, const char* id, const char* name, const DialogList& list, int fallback) {
+void writeSelect(FILE* out, const SettingEntry& setting, const DialogList& list) {
+    const std::string id = panelId(setting);
     const std::string label = labelAfter(list.controlId);
-    std::fprintf(out, "  <select id=\"%s\">\n", id);
+    std::fprintf(out, "  <select id=\"%s\">\n", id.c_str());
     for (int i = 0; i < list.count; ++i) {
-        std::fprintf(out, "    <option id=\"%s%d\" _label=\"%s: %s\"", id, i, escaped(label).c_str(),
+        std::fprintf(out, "    <option id=\"%s%d\" _label=\"%s: %s\"", id.c_str(), i, escaped(label).c_str(),
                      escaped(list.items[i]).c_str());
-        if (i != fallback) std::fprintf(out, " arg-set=\"%s %s=%d\"", runOption, name, i);
+        if (i != setting.fallback) std::fprintf(out, " arg-set=\"%s %s=%d\"", runOption, setting.name, i);
         std::fprintf(out, "/>\n");
     }
     std::fprintf(out, "  </select>\n");
 }
 
-void writeSlider(FILE* out, const char* id, const char* name, int barId, ScrollRange range, int fallback) {
+void writeSlider(FILE* out, const SettingEntry& setting) {
     std::string low;
     std::string high;
-    endLabels(barId, low, high);
+    endLabels(setting.barId, low, high);
     std::fprintf(out,
                  "  <number id=\"%s\" type=\"slider\" arg=\"%s %s=%%\" _label=\"%s\"\n"
                  "          _low-label=\"%s\" _high-label=\"%s\" low=\"%d\" high=\"%d\" default=\"%d\"/>\n",
-                 id, runOption, name, escaped(labelAfter(barId)).c_str(), escaped(low).c_str(),
-                 escaped(high).c_str(), range.minimum, range.maximum, fallback);
+                 panelId(setting).c_str(), runOption, setting.name, escaped(labelAfter(setting.barId)).c_str(),
+                 escaped(low).c_str(), escaped(high).c_str(), setting.range.minimum, setting.range.maximum,
+                 setting.fallback);
 }
 
 }  // namespace
@@ -99,15 +110,17 @@ int main(int argc, char** argv) {
     std::fprintf(out, "<screensaver name=\"pyrelume\" _label=\"Pyrelume\">\n\n");
     // Daemons and lockers start every hack this way.
     std::fprintf(out, "  <command arg=\"--root\"/>\n\n");
-    writeSelect(out, "fireres", "FireRes", fireResList, settingDefaults::fireRes);
-    writeSelect(out, "colours", "Colours", coloursList, settingDefaults::colours);
-    writeSelect(out, "burnstyle", "BurnStyle", burnStyleList, settingDefaults::burnStyle);
-    writeSlider(out, "burndelay", "BurnDelay", burnDelayBarId, burnDelayRange, settingDefaults::burnDelay);
-    writeSlider(out, "burnspeed", "BurnSpeed", burnSpeedBarId, burnSpeedRange, settingDefaults::burnSpeed);
+    // The lists, then the bars, in the dialog's order.
+    writeSelect(out, *findSetting("FireRes"), fireResList);
+    writeSelect(out, *findSetting("Colours"), coloursList);
+    writeSelect(out, *findSetting("BurnStyle"), burnStyleList);
+    writeSlider(out, *findSettingForBar(burnDelayBarId));
+    writeSlider(out, *findSettingForBar(burnSpeedBarId));
     // Checked is the default; unchecked passes the other value.
-    std::fprintf(out, "  <boolean id=\"limitfps\" _label=\"%s\" arg-unset=\"%s LimitFPS=%d\"/>\n\n",
-                 escaped(limitFps ? limitFps->caption : "").c_str(), runOption,
-                 settingDefaults::limitFps ? 0 : 1);
+    const SettingEntry& limit = *findSetting("LimitFPS");
+    std::fprintf(out, "  <boolean id=\"%s\" _label=\"%s\" arg-unset=\"%s %s=%d\"/>\n\n",
+                 panelId(limit).c_str(), escaped(limitFps ? limitFps->caption : "").c_str(), runOption,
+                 limit.name, limit.fallback ? 0 : 1);
     std::fprintf(out,
                  "  <_description>\n"
                  "Takes a picture of your desktop and lets fire burn across it.\n"

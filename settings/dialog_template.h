@@ -1,29 +1,7 @@
 // The settings dialog's template and contents: the one description from
 // which the Windows resource script is generated and the Linux dialog built.
 #pragma once
-#include "platform/win32_api.h"
-
-// One control of a dialog template, in dialog units.
-struct DialogControl {
-    int id;                 // -1: a static text the code never addresses
-    const char* className;  // "BUTTON", "SCROLLBAR", "STATIC" or "COMBOBOX"
-    DWORD style;            // every style bit, WS_CHILD and WS_VISIBLE included
-    const char* caption;    // nullptr: none
-    int bitmapId;           // nonzero: the control shows this bitmap resource
-    int x, y, width, height;
-};
-
-// A dialog template: no menu, no extended style, the standard dialog class.
-struct DialogTemplate {
-    int id;
-    const char* caption;
-    int fontPoints;
-    const char* fontFace;
-    DWORD style;
-    int x, y, width, height;
-    const DialogControl* controls;  // in template order, which is the tab order
-    int controlCount;
-};
+#include "platform/dialog_layout.h"
 
 constexpr int settingsDialogId = 2003;
 constexpr int bannerBitmapId = 107;
@@ -54,13 +32,12 @@ extern const DialogList fireResList;
 extern const DialogList coloursList;
 extern const DialogList burnStyleList;
 
-// A scroll bar's range; both bars move by the same steps.
+// A scroll bar's range (each bar's is in settings/setting_table.h); both
+// bars move by the same steps.
 struct ScrollRange {
     int minimum;
     int maximum;
 };
-constexpr ScrollRange burnDelayRange = {2, 50};
-constexpr ScrollRange burnSpeedRange = {5, 70};
 constexpr int scrollLineStep = 1;
 constexpr int scrollPageStep = 10;
 

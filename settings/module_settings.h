@@ -1,4 +1,5 @@
-// The six user settings, in the order setup hands them to the fire.
+// The six user settings, in the order setup hands them to the fire; their
+// names, defaults and rules are in settings/setting_table.h.
 #pragma once
 #include <cstdint>
 
@@ -10,15 +11,6 @@ struct ModuleSettings {
     int32_t burnDelay;  // bound of the random time between fronts; never 0 once read
     uint8_t limitFps;   // 1: step at most 60 times a second; 0: every frame
 };
-
-namespace settingDefaults {
-constexpr int32_t fireRes = 1;
-constexpr int32_t burnStyle = 0;
-constexpr int32_t colours = 0;
-constexpr int32_t burnSpeed = 20;
-constexpr int32_t burnDelay = 20;
-constexpr uint8_t limitFps = 1;
-}  // namespace settingDefaults
 
 // Module-wide settings record, filled by ReadSettings.
 extern ModuleSettings settings;

@@ -3,11 +3,10 @@
 // three lists and stores all six. Cancel stores nothing and undoes nothing.
 #include "settings/settings_dialog.h"
 
-#include "module/module_api.h"
-#include "module/module_state.h"
 #include "settings/dialog_template.h"
 #include "settings/help_page.h"
 #include "settings/module_settings.h"
+#include "settings/setting_table.h"
 
 namespace {
 
@@ -71,18 +70,17 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
         fillList(dialog, fireResList, settings.fireRes);
         fillList(dialog, coloursList, settings.colours);
         fillList(dialog, burnStyleList, settings.burnStyle);
-        setUpBar(dialog, burnSpeedBarId, burnSpeedRange, settings.burnSpeed);
-        setUpBar(dialog, burnDelayBarId, burnDelayRange, settings.burnDelay);
+        for (const SettingEntry& entry : settingTable) {
+            if (entry.barId) setUpBar(dialog, entry.barId, entry.range, settingValue(settings, entry));
+        }
         CheckDlgButton(dialog, limitFpsCheckId, settings.limitFps ? BST_CHECKED : BST_UNCHECKED);
         return TRUE;
 
     case WM_HSCROLL: {
         HWND bar = reinterpret_cast<HWND>(lParam);
-        switch (GetDlgCtrlID(bar)) {
-        case burnDelayBarId: return scrollBar(settings.burnDelay, burnDelayRange, wParam, bar);
-        case burnSpeedBarId: return scrollBar(settings.burnSpeed, burnSpeedRange, wParam, bar);
-        default: return FALSE;
-        }
+        const SettingEntry* entry = findSettingForBar(GetDlgCtrlID(bar));
+        if (!entry) return FALSE;
+        return scrollBar(settings.*entry->number, entry->range, wParam, bar);
     }
 
     case WM_COMMAND:
@@ -106,11 +104,4 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 
     default: return FALSE;
     }
-}
-
-MODULE_EXPORT int32_t DisplayDialog(HWND parent, HINSTANCE instance, int32_t flags) {
-    engineInfo.engineFlags = flags;
-    // The dialog's result, even a failure to make it, changes nothing here.
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(settingsDialogId), parent, SettingsDialogProc, 0);
-    return 1;
 }

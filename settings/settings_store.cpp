@@ -5,6 +5,7 @@
 #include "module/module_state.h"
 #include "platform/win32_api.h"
 #include "settings/module_settings.h"
+#include "settings/setting_table.h"
 #include "settings/settings_key.h"
 
 ModuleSettings settings = {};
@@ -50,12 +51,6 @@ int32_t ReadSettingValue(const char* name, int32_t fallback) {
     return static_cast<int32_t>(value);
 }
 
-// Speed and delay are divisors in the fire, so a stored 0 reads as default.
-int32_t ReadNonZeroSettingValue(const char* name, int32_t fallback) {
-    const int32_t value = ReadSettingValue(name, fallback);
-    return value == 0 ? fallback : value;
-}
-
 void WriteSettingValue(const char* name, int32_t value) {
     const DWORD data = static_cast<DWORD>(value);
     RegSetValueExA(settingsKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
@@ -64,32 +59,20 @@ void WriteSettingValue(const char* name, int32_t value) {
 
 }  // namespace
 
+// A key that cannot be opened leaves every setting at its default.
 void ReadSettings() {
-    if (!OpenSettingsKey(registryPath)) {
-        settings.fireRes = settingDefaults::fireRes;
-        settings.colours = settingDefaults::colours;
-        settings.burnSpeed = settingDefaults::burnSpeed;
-        settings.burnStyle = settingDefaults::burnStyle;
-        settings.burnDelay = settingDefaults::burnDelay;
-        settings.limitFps = settingDefaults::limitFps;
-        return;
+    const bool opened = OpenSettingsKey(registryPath);
+    for (const SettingEntry& entry : settingTable) {
+        const int32_t stored = opened ? ReadSettingValue(entry.name, entry.fallback) : entry.fallback;
+        setSettingValue(settings, entry, settingFromStored(entry, stored));
     }
-    settings.fireRes = ReadSettingValue(settingNames::fireRes, settingDefaults::fireRes);
-    settings.colours = ReadSettingValue(settingNames::colours, settingDefaults::colours);
-    settings.burnSpeed = ReadNonZeroSettingValue(settingNames::burnSpeed, settingDefaults::burnSpeed);
-    settings.burnStyle = ReadSettingValue(settingNames::burnStyle, settingDefaults::burnStyle);
-    settings.burnDelay = ReadNonZeroSettingValue(settingNames::burnDelay, settingDefaults::burnDelay);
-    settings.limitFps = ReadSettingValue(settingNames::limitFps, settingDefaults::limitFps) != 0 ? 1 : 0;
-    CloseSettingsKey();
+    if (opened) CloseSettingsKey();
 }
 
 void WriteSettings() {
     if (!CreateSettingsKey(registryPath)) return;
-    WriteSettingValue(settingNames::fireRes, settings.fireRes);
-    WriteSettingValue(settingNames::colours, settings.colours);
-    WriteSettingValue(settingNames::burnSpeed, settings.burnSpeed);
-    WriteSettingValue(settingNames::burnStyle, settings.burnStyle);
-    WriteSettingValue(settingNames::burnDelay, settings.burnDelay);
-    WriteSettingValue(settingNames::limitFps, settings.limitFps != 0 ? 1 : 0);
+    for (const SettingEntry& entry : settingTable) {
+        WriteSettingValue(entry.name, settingValue(settings, entry));
+    }
     CloseSettingsKey();
 }

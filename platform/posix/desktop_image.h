@@ -2,7 +2,7 @@
 // names the file in the environment before it loads the module, and the
 // desktop window then has the picture's size and the picture's pixels.
 #pragma once
-#include "platform/posix/picture_file.h"
+#include "platform/posix/picture/picture_file.h"
 #include "platform/posix/win32_stand_in.h"
 
 constexpr const char* desktopImageVariable = "PYRELUME_DESKTOP_IMAGE";

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "platform/posix/desktop_image.h"
-#include "platform/posix/gdi_records.h"
+#include "platform/posix/gdi_hooks.h"
 #include "platform/posix/win32_stand_in.h"
 #include "platform/posix/x11_connection.h"
 #include "platform/posix/x11_handles.h"

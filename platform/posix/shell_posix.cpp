@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/posix/shell_records.h"
+#include "platform/posix/shell_hooks.h"
 #include "platform/posix/win32_stand_in.h"
 
 extern char** environ;

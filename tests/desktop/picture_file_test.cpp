@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/posix/picture_file.h"
+#include "platform/posix/picture/picture_file.h"
 #include "fixtures/picture_files.h"
 #include "tests/support/temporary_config.h"
 

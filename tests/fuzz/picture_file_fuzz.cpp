@@ -5,7 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "platform/posix/picture_file.h"
+#include "platform/posix/picture/picture_file.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -14,7 +14,7 @@ if(NOT PYRELUME_SANITIZE)
 endif()
 
 add_test(NAME man_page_test
-  COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:pyrelume-host>
+  COMMAND ${CMAKE_COMMAND} -DLIST=$<TARGET_FILE:list_host_options>
           -DPAGE=${PROJECT_SOURCE_DIR}/host/pyrelume-host.1 -P ${CMAKE_CURRENT_LIST_DIR}/man_page_test.cmake)
 set_tests_properties(man_page_test PROPERTIES ENVIRONMENT "${SANITIZER_ENV}")
 

@@ -17,10 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "module/dialog_resources.h"
 #include "module/module_api.h"
 #include "module/module_state.h"
-#include "platform/posix/dialog_gtk_hooks.h"
-#include "platform/posix/shell_records.h"
+#include "platform/posix/dialog/dialog_hooks.h"
+#include "platform/posix/shell_hooks.h"
 #include "settings/dialog_template.h"
 #include "settings/help_page.h"
 #include "settings/module_settings.h"
@@ -51,6 +52,8 @@ INT_PTR openSettingsDialog(HINSTANCE instance = nullptr) {
 class SettingsDialog : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The dialog is opened here without DisplayDialog, which lends these.
+        lendDialogResources();
         ASSERT_TRUE(config.ready());
         const std::string bin = config.path() + "/bin";
         ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);

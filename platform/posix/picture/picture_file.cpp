@@ -1,4 +1,4 @@
-#include "platform/posix/picture_file.h"
+#include "platform/posix/picture/picture_file.h"
 
 #include <cerrno>
 #include <csetjmp>
