@@ -1,4 +1,6 @@
-#include "platform/posix/desktop_area.h"
+#include "platform/desktop_handoff.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -37,4 +39,10 @@ bool parseDesktopArea(const char* text, DesktopArea& area) {
 bool desktopAreaFits(const DesktopArea& area, int rootWidth, int rootHeight) {
     return area.width >= 1 && area.height >= 1 && area.x >= 0 && area.y >= 0 &&
            area.x + area.width <= rootWidth && area.y + area.height <= rootHeight;
+}
+
+std::string formatDesktopArea(const DesktopArea& area) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%dx%d+%d+%d", area.width, area.height, area.x, area.y);
+    return text;
 }

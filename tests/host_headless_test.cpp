@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/default_desktop.h"
+#include "host/x11/default_desktop.h"
 #include "tests/support/host_process.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/temporary_config.h"
@@ -58,7 +58,7 @@ TEST(HostHeadless, BurnsOverTheDefaultDesktop) {
     ASSERT_TRUE(readPng(framePath(folder + "/frames", kFrames - 1), last));
     ASSERT_EQ(first.width, width);
     ASSERT_EQ(first.height, height);
-    const std::vector<uint8_t> desktop = DrawDefaultDesktop(width, height);
+    const std::vector<uint8_t> desktop = drawDefaultDesktop(width, height);
 
     // Before the first burner (half a second of steps) the frame is the
     // desktop, stretched to a power-of-two texture and back.

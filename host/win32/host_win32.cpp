@@ -1,18 +1,15 @@
-// The host's services that differ on Windows: Ctrl+C ends a run as the stop
-// signals do on Linux; and what
-// belongs to an X screen (a window another program gives, one fire per
-// monitor, painting the root, a picture standing in for it) is not here.
+// The host's system calls on Windows: Ctrl+C ends a run as the stop signals
+// do on Linux, the module is a DLL, and frames are written by a PNG writer
+// of our own. What belongs to an X screen (a window another program gives,
+// one fire per monitor, painting the root, a picture standing in for it,
+// settings for one run) is refused or left out here.
 #include <csignal>
 #include <cstdio>
 #include <string>
 
-#include "host/daemon_picture.h"
-#include "host/desktop_picture.h"
-#include "host/host_runs.h"
-#include "host/root_painter.h"
-#include "host/run_settings.h"
-#include "host/screen_plan.h"
-#include "host/stop_signals.h"
+#include "host/exit_status.h"
+#include "host/host_system.h"
+#include "host/win32/png_stored.h"
 #include "platform/win32_api.h"
 
 namespace {
@@ -23,56 +20,86 @@ void noteStop(int signal) { stopSignal = signal; }
 
 }  // namespace
 
-void CatchStopSignals() {
+void catchStopSignals() {
     std::signal(SIGINT, noteStop);
     std::signal(SIGTERM, noteStop);
 }
 
-bool StopRequested() { return stopSignal != 0; }
+bool stopRequested() { return stopSignal != 0; }
 
 // Windows frames are the host's own, at sizes it chose: no watcher.
-void WatchForStop(unsigned long) {}
-void WatchRunFrames(double) {}
-void StopWatching() {}
+void watchForStop(unsigned long) {}
+void watchRunFrames(double) {}
+void stopWatching() {}
 
-void ReleaseStopSignals() {
+void releaseStopSignals() {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
 }
 
-// No saver daemon gives a Windows host a window, and the Windows module
-// reads the real registry, which holds no run's settings.
-DaemonPicture TakeDaemonPicture(unsigned long) { return DaemonPicture::liveScreen; }
-
-void NameRunSettings(const std::vector<HostSetting>& settings) {
-    if (!settings.empty()) std::fprintf(stderr, "pyrelume-host: --run-setting is for X screens only; ignored\n");
-}
-
-int PlanScreenRun(const HostOptions& options, ScreenPlan&, std::string& message) {
-    if (!options.windowId) return 0;
+int planScreenRun(const HostOptions& options, ScreenPlan&, std::string& message) {
+    if (!options.windowId) return exitSuccess;
     message = "--window-id names an X window; the Windows host draws only in its own";
-    return 2;
+    return exitUsage;
 }
 
-int RunInGivenWindow(const ModuleExports&, const HostOptions&, unsigned long) {
+int runInGivenWindow(const ModuleExports&, const HostOptions&, unsigned long) {
     std::fprintf(stderr, "pyrelume-host: no X window to draw into on Windows\n");
-    return 1;
+    return exitFailure;
 }
 
-int RunOnEveryMonitor(char**, const std::vector<DesktopArea>&) {
+int runOnEveryMonitor(char**, const std::vector<DesktopArea>&) {
     std::fprintf(stderr, "pyrelume-host: one fire per monitor needs an X screen\n");
-    return 1;
+    return exitFailure;
 }
 
-bool PaintDesktop(std::string& message) {
+bool paintDesktop(std::string& message) {
     message = "--paint-desktop paints an X screen; a Windows desktop is the user's own";
     return false;
 }
 
-bool PrepareDesktopPicture(const HostOptions& options) {
+bool prepareDesktopPicture(const HostOptions& options) {
     if (options.desktopImage.empty()) return true;
     std::fprintf(stderr,
                  "pyrelume-host: --desktop-image stands in for an X screen only; burning the "
                  "Windows desktop\n");
+    return false;
+}
+
+// The Windows module reads the real registry, which holds no run's settings.
+void nameRunSettings(const std::vector<HostSetting>& settings) {
+    if (!settings.empty()) std::fprintf(stderr, "pyrelume-host: --run-setting is for X screens only; ignored\n");
+}
+
+// No saver daemon gives a Windows host a window.
+void takeDaemonPicture(unsigned long) {}
+
+void* openLibrary(const std::string& path, std::string& message) {
+    HMODULE library = LoadLibraryA(path.c_str());
+    if (!library) message = "cannot load " + path;
+    return reinterpret_cast<void*>(library);
+}
+
+void* findSymbol(void* library, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+void closeLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
+
+HINSTANCE libraryInstance(void* library) { return static_cast<HINSTANCE>(library); }
+
+bool canWriteInto(const std::string& folder) {
+    char probe[MAX_PATH];
+    if (GetTempFileNameA(folder.c_str(), "pyr", 0, probe) == 0) return false;
+    DeleteFileA(probe);
+    return true;
+}
+
+bool writePng(const std::string& path, int width, int height, const uint8_t* rows) {
+    return writeStoredPng(path, width, height, rows);
+}
+
+bool encodeVideo(const std::string&, int, double, const std::string&, std::string& message) {
+    message = "the Windows host writes no video; encode the frames elsewhere";
     return false;
 }

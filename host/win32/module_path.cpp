@@ -2,10 +2,10 @@
 // the build tree, the screen saver where the installer put both.
 #include <string>
 
-#include "host/module_path.h"
+#include "host/host_system.h"
 #include "platform/win32_api.h"
 
-bool FindDefaultModule(std::string& path, std::string& message) {
+bool findDefaultModule(std::string& path, std::string& message) {
     char program[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
     std::string folder(program, length < sizeof program ? length : 0);

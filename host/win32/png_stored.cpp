@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "host/png_writer.h"
+#include "host/win32/png_stored.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ private:
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const uint8_t* rows) {
+bool writeStoredPng(const std::string& path, int width, int height, const uint8_t* rows) {
     if (width <= 0 || height <= 0) return false;
     const size_t rowBytes = static_cast<size_t>(width) * 3u;
     const size_t filtered = (rowBytes + 1) * static_cast<size_t>(height);

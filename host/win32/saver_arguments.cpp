@@ -1,4 +1,4 @@
-#include "host/saver_arguments.h"
+#include "host/win32/saver_arguments.h"
 
 #include <cctype>
 #include <limits>
@@ -25,7 +25,7 @@ bool readHandle(const std::string& text, uintptr_t& handle) {
 
 }  // namespace
 
-SaverArguments ParseSaverArguments(int count, const char* const* arguments) {
+SaverArguments parseSaverArguments(int count, const char* const* arguments) {
     if (count == 0) return {};
     const std::string first = arguments[0];
     if (first.size() < 2 || (first[0] != '/' && first[0] != '-')) {

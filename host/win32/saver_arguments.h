@@ -20,4 +20,4 @@ struct SaverArguments {
 };
 
 // The arguments after the program's name.
-SaverArguments ParseSaverArguments(int count, const char* const* arguments);
+SaverArguments parseSaverArguments(int count, const char* const* arguments);

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "host/exit_status.h"
 #include "host/gl_window.h"
 #include "host/host_runs.h"
+#include "host/host_system.h"
 #include "host/module_loader.h"
-#include "host/module_path.h"
-#include "host/saver_arguments.h"
-#include "host/saver_window.h"
+#include "host/win32/saver_arguments.h"
+#include "host/win32/saver_window.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void tellDebugger(const std::string& text) {
 
 int refuse(const std::string& problem) {
     tellDebugger(problem);
-    return 2;
+    return exitUsage;
 }
 
 // True when another full-screen run holds the name; ours is kept until the
@@ -34,47 +35,47 @@ bool anotherFullScreenRuns() {
 // grabs the desktop, as the host engine does; the preview hands it none, so
 // the settings' window stays put and nothing waits.
 int runSaver(const ModuleExports& module, HWND parent) {
-    if (!StartWindowSystem()) return 1;
+    if (!startWindowSystem()) return exitFailure;
     HostWindow host;
-    if (!OpenSaverWindow(parent, host)) {
-        StopWindowSystem();
+    if (!openSaverWindow(parent, host)) {
+        stopWindowSystem();
         tellDebugger("cannot open a window with an OpenGL context");
-        return 1;
+        return exitFailure;
     }
     if (!parent) ShowCursor(FALSE);
-    const HostWindowHandle handle = parent ? nullptr : NativeWindowHandle(host);
-    const int status = RunInHostWindow(module, host, handle, 0.0, ShowSaverWindow);
-    StopWindowSystem();
+    const HostWindowHandle handle = parent ? nullptr : nativeWindowHandle(host);
+    const int status = runInHostWindow(module, host, handle, 0.0, showSaverWindow);
+    stopWindowSystem();
     return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const SaverArguments arguments = ParseSaverArguments(argc - 1, argv + 1);
+    const SaverArguments arguments = parseSaverArguments(argc - 1, argv + 1);
     if (arguments.action == SaverAction::unusable) return refuse(arguments.problem);
     HWND window = reinterpret_cast<HWND>(arguments.window);
     if (window && !IsWindow(window)) {
         return refuse("no window " + std::to_string(arguments.window));
     }
-    if (arguments.action == SaverAction::changePassword) return 0;
-    if (arguments.action == SaverAction::fullScreen && anotherFullScreenRuns()) return 0;
+    if (arguments.action == SaverAction::changePassword) return exitSuccess;
+    if (arguments.action == SaverAction::fullScreen && anotherFullScreenRuns()) return exitSuccess;
 
     std::string path;
     std::string message;
     LoadedModule module;
-    if (!FindDefaultModule(path, message)) {
+    if (!findDefaultModule(path, message)) {
         tellDebugger(message);
-        return 1;
+        return exitFailure;
     }
     if (!module.load(path)) {
         tellDebugger(module.error());
-        return 1;
+        return exitFailure;
     }
     if (arguments.action == SaverAction::configure) {
         // OK stores the settings that the next run reads.
         module.exports().DisplayDialog(window ? window : GetForegroundWindow(), module.instance(), 0);
-        return 0;
+        return exitSuccess;
     }
     return runSaver(module.exports(), arguments.action == SaverAction::preview ? window : nullptr);
 }

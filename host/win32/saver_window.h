@@ -10,7 +10,7 @@
 constexpr int saverPointerSlack = 4;
 
 // parent null: full screen, on top of everything, the pointer hidden over it.
-bool OpenSaverWindow(HWND parent, HostWindow& out);
+bool openSaverWindow(HWND parent, HostWindow& out);
 // Puts it on the screen: over the virtual screen and in the foreground, or
 // over the parent's client area.
-void ShowSaverWindow(HostWindow& window);
+void showSaverWindow(HostWindow& window);

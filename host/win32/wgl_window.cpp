@@ -4,10 +4,12 @@
 // too, with the same context and frame calls.
 #include "host/gl_window.h"
 
+#include "host/exit_status.h"
+
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/saver_window.h"
+#include "host/win32/saver_window.h"
 
 #include "platform/gl_api.h"
 
@@ -122,7 +124,7 @@ void syncToRefresh() {
 
 }  // namespace
 
-bool StartWindowSystem() {
+bool startWindowSystem() {
     WNDCLASSA windowClass = {};
     windowClass.style = CS_OWNDC;  // the context keeps one device context
     windowClass.lpfnWndProc = handleMessage;
@@ -136,17 +138,17 @@ bool StartWindowSystem() {
     return true;
 }
 
-void StopWindowSystem() { UnregisterClassA(windowClassName, GetModuleHandleA(nullptr)); }
+void stopWindowSystem() { UnregisterClassA(windowClassName, GetModuleHandleA(nullptr)); }
 
-bool WindowSystemLost() { return false; }
+bool windowSystemLost() { return false; }
 
-void EndForLostDisplay() {
+void endForLostDisplay() {
     std::fprintf(stderr, "pyrelume-host: lost the display\n");
     std::fflush(nullptr);
-    std::_Exit(1);
+    std::_Exit(exitFailure);
 }
 
-bool ScreenSize(int& width, int& height) {
+bool screenSize(int& width, int& height) {
     width = GetSystemMetrics(SM_CXSCREEN);
     height = GetSystemMetrics(SM_CYSCREEN);
     return width > 0 && height > 0;
@@ -170,10 +172,10 @@ bool openWindow(HostWindowParts* parts, DWORD extendedStyle, DWORD style, const 
     parts->dc = GetDC(parts->window);
     out.parts = parts;
     if (!parts->dc || !makeContext(*parts)) {
-        CloseHostWindow(out);
+        closeHostWindow(out);
         return false;
     }
-    HostFramebufferSize(out, out.width, out.height);
+    hostFramebufferSize(out, out.width, out.height);
     return true;
 }
 
@@ -186,16 +188,16 @@ RECT virtualScreen() {
 
 }  // namespace
 
-bool OpenHostWindow(int width, int height, HostWindow& out) {
+bool openHostWindow(int width, int height, HostWindow& out) {
     if (width <= 0 || height <= 0) {
-        if (!ScreenSize(width, height)) return false;
+        if (!screenSize(width, height)) return false;
     }
     // Frameless until shown, so that the drawing area of a headless run is
     // exactly the size asked for, even the whole screen's.
     return openWindow(new HostWindowParts(), 0, fullscreenStyle, {0, 0, width, height}, out);
 }
 
-bool OpenSaverWindow(HWND parent, HostWindow& out) {
+bool openSaverWindow(HWND parent, HostWindow& out) {
     auto* parts = new HostWindowParts();
     if (!parent) {
         parts->endsOnInput = true;
@@ -208,7 +210,7 @@ bool OpenSaverWindow(HWND parent, HostWindow& out) {
     return openWindow(parts, 0, WS_CHILD | WS_CLIPSIBLINGS, client, out);
 }
 
-void ShowSaverWindow(HostWindow& window) {
+void showSaverWindow(HostWindow& window) {
     HostWindowParts& parts = *window.parts;
     if (parts.parent) {
         ShowWindow(parts.window, SW_SHOWNA);
@@ -225,12 +227,12 @@ void ShowSaverWindow(HostWindow& window) {
     syncToRefresh();
 }
 
-void ShowHostWindow(HostWindow& window, bool fullscreen) {
+void showHostWindow(HostWindow& window, bool fullscreen) {
     HWND handle = window.parts->window;
     if (fullscreen) {
         int width = 0;
         int height = 0;
-        ScreenSize(width, height);
+        screenSize(width, height);
         SetWindowLongPtrA(handle, GWL_STYLE, fullscreenStyle | WS_VISIBLE);
         SetWindowPos(handle, HWND_TOP, 0, 0, width, height, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     } else {
@@ -245,7 +247,7 @@ void ShowHostWindow(HostWindow& window, bool fullscreen) {
     syncToRefresh();
 }
 
-void ShowHostWindowOn(HostWindow& window, const DesktopArea& area) {
+void showHostWindowOn(HostWindow& window, const DesktopArea& area) {
     HWND handle = window.parts->window;
     SetWindowLongPtrA(handle, GWL_STYLE, fullscreenStyle | WS_VISIBLE);
     SetWindowPos(handle, HWND_TOP, area.x, area.y, area.width, area.height,
@@ -254,7 +256,7 @@ void ShowHostWindowOn(HostWindow& window, const DesktopArea& area) {
     syncToRefresh();
 }
 
-void CloseHostWindow(HostWindow& window) {
+void closeHostWindow(HostWindow& window) {
     HostWindowParts* parts = window.parts;
     if (!parts) return;
     if (parts->context) {
@@ -267,7 +269,7 @@ void CloseHostWindow(HostWindow& window) {
     window.parts = nullptr;
 }
 
-bool PollHostWindow(HostWindow& window) {
+bool pollHostWindow(HostWindow& window) {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) window.parts->closing = true;
@@ -288,21 +290,13 @@ bool PollHostWindow(HostWindow& window) {
     return !parts.closing;
 }
 
-void HostFramebufferSize(const HostWindow& window, int& width, int& height) {
+void hostFramebufferSize(const HostWindow& window, int& width, int& height) {
     RECT client = {};
     GetClientRect(window.parts->window, &client);
     width = client.right - client.left;
     height = client.bottom - client.top;
 }
 
-void SwapHostBuffers(HostWindow& window) { SwapBuffers(window.parts->dc); }
+void swapHostBuffers(HostWindow& window) { SwapBuffers(window.parts->dc); }
 
-double HostClockSeconds() {
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-HostWindowHandle NativeWindowHandle(const HostWindow& window) { return window.parts->window; }
+HostWindowHandle nativeWindowHandle(const HostWindow& window) { return window.parts->window; }

@@ -1,5 +1,3 @@
-#include "host/daemon_picture.h"
-
 #include <X11/Xatom.h>
 #include <algorithm>
 #include <cctype>
@@ -15,10 +13,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "host/screen_plan.h"
-#include "host/stop_signals.h"
-#include "host/x_errors.h"
-#include "platform/posix/desktop_area.h"
+#include "host/host_system.h"
+#include "platform/posix/x_error_trap.h"
+#include "platform/desktop_handoff.h"
 #include "platform/posix/desktop_image.h"
 #include "platform/posix/desktop_pixmap.h"
 #include "platform/posix/x11_geometry.h"
@@ -26,6 +23,19 @@
 extern char** environ;
 
 namespace {
+
+// Where a run in a given window takes its desktop from.
+enum class DaemonPicture {
+    liveScreen,     // no picture from a daemon: the grab of the screen
+    imageTool,      // what xscreensaver-getimage drew into our own pixmap
+    screenshot,     // the daemon's screenshot pixmap, read directly
+    picturesOff,    // the user turned desktop pictures off: white
+};
+
+// The daemon's image tool; PYRELUME_IMAGE_TOOL names another, or, empty,
+// none (the screenshot is then read directly).
+constexpr const char* imageToolVariable = "PYRELUME_IMAGE_TOOL";
+constexpr const char* defaultImageTool = "/usr/libexec/xscreensaver/xscreensaver-getimage";
 
 // The daemon's choice when the user's file does not make it: Debian's
 // defaults say it, and without them the desktop stays private.
@@ -45,7 +55,7 @@ struct Geometry {
 
 // A window's or a pixmap's size and depth, and a window's place on the root.
 bool geometryOf(Display* display, Drawable drawable, bool window, Geometry& geometry) {
-    XErrorNote errors(display);
+    XErrorTrap errors(display);
     DrawableSize size = {};
     const bool known = drawableSize(display, drawable, size);
     Window child = None;
@@ -69,7 +79,7 @@ Pixmap screenshotOf(Display* display, Window window) {
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    XErrorNote errors(display);
+    XErrorTrap errors(display);
     const int result = XGetWindowProperty(display, window, property, 0, 1, False, XA_PIXMAP, &type,
                                           &format, &count, &after, &data);
     Pixmap pixmap = None;
@@ -133,7 +143,7 @@ std::string hexId(unsigned long id) {
 
 void useDesktop(const std::string& drawable, const DesktopArea& area) {
     setenv(desktopPixmapVariable, drawable.c_str(), 1);
-    setenv(desktopAreaVariable, FormatDesktopArea(area).c_str(), 1);
+    setenv(desktopAreaVariable, formatDesktopArea(area).c_str(), 1);
 }
 
 // Shows the picture in the window at once, as the daemon's own hacks do,
@@ -143,7 +153,7 @@ void showAtOnce(Display* display, Window window, Drawable picture, const Desktop
     Geometry target;
     Geometry source;
     if (!geometryOf(display, window, true, target)) return;
-    XErrorNote errors(display);
+    XErrorTrap errors(display);
     GC gc = XCreateGC(display, window, 0, nullptr);
     if (picture == None) {
         XSetForeground(display, gc, WhitePixel(display, DefaultScreen(display)));
@@ -174,7 +184,7 @@ bool imageToolDrew(pid_t pid) {
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(imageToolSeconds));
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (StopRequested() || Clock::now() >= deadline) {
+        if (stopRequested() || Clock::now() >= deadline) {
             kill(pid, SIGTERM);
             waitpid(pid, &status, 0);
             return false;
@@ -219,9 +229,10 @@ DaemonPicture useScreenshot(Display* display, Window window, const Geometry& sho
     return DaemonPicture::screenshot;
 }
 
-}  // namespace
 
-DaemonPicture TakeDaemonPicture(unsigned long window) {
+// Chooses the picture and names it in the environment, saying on stderr
+// which one when it is not the live screen.
+DaemonPicture choosePicture(unsigned long window) {
     if (desktopFromPicture()) return DaemonPicture::liveScreen;
     if (!pictureDisplay) pictureDisplay = XOpenDisplay(nullptr);
     Display* display = pictureDisplay;
@@ -238,7 +249,7 @@ DaemonPicture TakeDaemonPicture(unsigned long window) {
         Pixmap ours = None;
         {
             // The daemon may take its window away at any moment.
-            XErrorNote errors(display);
+            XErrorTrap errors(display);
             ours = XCreatePixmap(display, window, static_cast<unsigned>(shown.width),
                                  static_cast<unsigned>(shown.height), shown.depth);
             if (errors.seen()) return DaemonPicture::liveScreen;
@@ -256,3 +267,11 @@ DaemonPicture TakeDaemonPicture(unsigned long window) {
     }
     return useScreenshot(display, window, shown, screenshot);
 }
+
+}  // namespace
+
+// A picture file named for the run wins over all of these. The picture
+// shows in the window at once, as the daemon's own hacks show theirs, until
+// the fire's first frame replaces it; what holds it lasts until the program
+// ends.
+void takeDaemonPicture(unsigned long window) { choosePicture(window); }

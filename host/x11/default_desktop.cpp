@@ -1,4 +1,4 @@
-#include "host/default_desktop.h"
+#include "host/x11/default_desktop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,7 +130,7 @@ void drawTaskBar(Canvas& canvas) {
 
 }  // namespace
 
-std::vector<uint8_t> DrawDefaultDesktop(int width, int height) {
+std::vector<uint8_t> drawDefaultDesktop(int width, int height) {
     if (width <= 0 || height <= 0) return {};
     Canvas canvas(width, height);
     drawBackdrop(canvas);

@@ -6,4 +6,4 @@
 #include <vector>
 
 // width * height pixels, 3 bytes each (red, green, blue), the top row first.
-std::vector<uint8_t> DrawDefaultDesktop(int width, int height);
+std::vector<uint8_t> drawDefaultDesktop(int width, int height);

@@ -1,11 +1,12 @@
-#include "host/desktop_picture.h"
+#include "host/host_system.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <type_traits>
 
-#include "platform/posix/desktop_image.h"
+#include "platform/desktop_handoff.h"
+#include "platform/posix/picture_file.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ DecodedPicture decoded;
 
 }  // namespace
 
-// Found by the module's platform layer at run time (see desktop_image.h).
+// Found by the module's platform layer at run time (see desktop_handoff.h).
 extern "C" __attribute__((visibility("default"))) bool pyrelumeLentDesktopPicture(
     const char* path, const RgbPicture** picture) {
     if (decoded.path.empty() || !path || decoded.path != path) return false;
@@ -30,7 +31,7 @@ extern "C" __attribute__((visibility("default"))) bool pyrelumeLentDesktopPictur
 static_assert(std::is_same<LentPicture, decltype(&pyrelumeLentDesktopPicture)>::value,
               "the module calls the function by this type");
 
-bool PrepareDesktopPicture(const HostOptions& options) {
+bool prepareDesktopPicture(const HostOptions& options) {
     if (!options.desktopImage.empty()) {
         setenv(desktopImageVariable, options.desktopImage.c_str(), 1);
     }

@@ -5,16 +5,16 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <chrono>
 #include <cstdio>
 
 #include "host/drawable_limits.h"
-#include "host/frame_pacer.h"
+#include "host/exit_status.h"
+#include "host/frame_loop.h"
 #include "host/gl_window.h"
-#include "host/host_runs.h"
+#include "host/host_system.h"
 #include "host/module_driver.h"
-#include "host/stop_signals.h"
-#include "host/x_errors.h"
+#include "host/x11/lost_display.h"
+#include "platform/posix/x_error_trap.h"
 
 namespace {
 
@@ -101,69 +101,57 @@ bool followWindow(GivenWindow& given) {
 // Frames until a stop signal, the end of the run's time, or the owner
 // destroying the window; the run's status. The owner may make the window
 // larger than OpenGL can draw: that ends the run before it is drawn.
-int runFrames(const ModuleExports& module, const HostOptions& options, GivenWindow& given,
-              XErrorNote& errors) {
-    using Clock = std::chrono::steady_clock;
+int drawFrames(const ModuleExports& module, const HostOptions& options, GivenWindow& given,
+               XErrorTrap& errors) {
     followSize(given);
-    WatchRunFrames(options.seconds);
-    FramePacer pacer(saverFramesPerSecond);
     int shownWidth = given.width;
     int shownHeight = given.height;
-    const Clock::time_point start = Clock::now();
-    Clock::time_point last = start;
-    while (!StopRequested()) {
+    return runFrames({0.0, options.seconds, 0}, [&](double frameSeconds) {
         const bool alive = followWindow(given);
-        if (WindowSystemLost()) EndForLostDisplay();
-        if (!alive || errors.seen()) return 0;
-        const Clock::time_point now = Clock::now();
-        if (options.seconds > 0.0 && std::chrono::duration<double>(now - start).count() >= options.seconds) {
-            return 0;
-        }
+        if (windowSystemLost()) endForLostDisplay();
+        if (!alive || errors.seen()) return FrameOutcome::ended;
         std::string message;
-        if (!DrawableFits(given.width, given.height, given.limit, message)) {
+        if (!drawableFits(given.width, given.height, given.limit, message)) {
             std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", given.window, message.c_str());
-            return 1;
+            return FrameOutcome::failed;
         }
         if (given.width != shownWidth || given.height != shownHeight) {
             shownWidth = given.width;
             shownHeight = given.height;
-            ResizeModule(module, shownWidth, shownHeight, nullptr);
+            resizeModule(module, shownWidth, shownHeight, nullptr);
         }
         glViewport(0, 0, shownWidth, shownHeight);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        RunModuleFrame(module, std::chrono::duration<double>(now - last).count());
-        last = now;
+        runModuleFrame(module, frameSeconds);
         if (given.doubleBuffered) {
             glXSwapBuffers(given.display, given.window);
         } else {
             glFlush();
         }
-        if (WindowSystemLost()) EndForLostDisplay();
-        pacer.endFrame();
-    }
-    return 0;
+        return FrameOutcome::drawn;
+    });
 }
 
 }  // namespace
 
-int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, unsigned long window) {
+int runInGivenWindow(const ModuleExports& module, const HostOptions& options, unsigned long window) {
     GivenWindow given;
     given.display = XOpenDisplay(nullptr);
     if (!given.display) {
         std::fprintf(stderr, "pyrelume-host: no display\n");
-        return 1;
+        return exitFailure;
     }
-    WatchForLostDisplay(given.display);
+    watchForLostDisplay(given.display);
     given.window = window;
     int status = 0;
     {
-        XErrorNote errors(given.display);
+        XErrorTrap errors(given.display);
         std::string message;
         const bool attached = attachContext(given, message) && !errors.seen();
-        if (attached) given.limit = CurrentDrawableLimit();
-        if (attached && !DrawableFits(given.width, given.height, given.limit, message)) {
+        if (attached) given.limit = currentDrawableLimit();
+        if (attached && !drawableFits(given.width, given.height, given.limit, message)) {
             std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", window, message.c_str());
-            status = 1;
+            status = exitFailure;
         } else if (!attached) {
             // An error from the server: the window went, or it cannot be
             // drawn in for a reason of its own.
@@ -174,17 +162,17 @@ int RunInGivenWindow(const ModuleExports& module, const HostOptions& options, un
                               : "the window is gone";
             }
             // A daemon that stops us as it starts us takes its window away.
-            if (!StopRequested()) {
+            if (!stopRequested()) {
                 std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", window, message.c_str());
             }
-            status = 1;
+            status = exitFailure;
         } else {
             glViewport(0, 0, given.width, given.height);
-            if (StartModule(module, given.width, given.height, nullptr)) {
-                status = runFrames(module, options, given, errors);
+            if (startModule(module, given.width, given.height, nullptr)) {
+                status = drawFrames(module, options, given, errors);
                 module.EndStuff();
             } else {
-                status = 1;
+                status = exitFailure;
             }
         }
         if (given.context) {

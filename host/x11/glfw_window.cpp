@@ -1,5 +1,8 @@
 #include "host/gl_window.h"
 
+#include "host/exit_status.h"
+#include "host/x11/lost_display.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,30 +39,30 @@ void keepRunning(Display*, void*) { displayLost = true; }
 
 }  // namespace
 
-bool StartWindowSystem() {
+bool startWindowSystem() {
     glfwSetErrorCallback(reportGlfwError);
     if (glfwInit() != GLFW_TRUE) return false;
-    WatchForLostDisplay(glfwGetX11Display());
+    watchForLostDisplay(glfwGetX11Display());
     return true;
 }
 
-void WatchForLostDisplay(struct _XDisplay* display) {
+void watchForLostDisplay(struct _XDisplay* display) {
     XSetIOErrorHandler(noteLostDisplay);
     XSetIOErrorExitHandler(display, keepRunning, nullptr);
 }
 
-void EndForLostDisplay() {
+void endForLostDisplay() {
     std::fprintf(stderr, "pyrelume-host: lost the connection to the X display\n");
     std::fflush(nullptr);
     // No teardown: every call into GL or X could touch the dead connection.
-    std::_Exit(1);
+    std::_Exit(exitFailure);
 }
 
-bool WindowSystemLost() { return displayLost; }
+bool windowSystemLost() { return displayLost; }
 
-void StopWindowSystem() { glfwTerminate(); }
+void stopWindowSystem() { glfwTerminate(); }
 
-bool ScreenSize(int& width, int& height) {
+bool screenSize(int& width, int& height) {
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
     if (!mode) return false;
@@ -68,10 +71,10 @@ bool ScreenSize(int& width, int& height) {
     return true;
 }
 
-bool OpenHostWindow(int width, int height, HostWindow& out) {
+bool openHostWindow(int width, int height, HostWindow& out) {
     int screenWidth = 0;
     int screenHeight = 0;
-    const bool haveScreen = ScreenSize(screenWidth, screenHeight);
+    const bool haveScreen = screenSize(screenWidth, screenHeight);
     if (width <= 0 || height <= 0) {
         if (!haveScreen) return false;
         width = screenWidth;
@@ -92,7 +95,7 @@ bool OpenHostWindow(int width, int height, HostWindow& out) {
     return true;
 }
 
-void ShowHostWindow(HostWindow& window, bool fullscreen) {
+void showHostWindow(HostWindow& window, bool fullscreen) {
     glfwShowWindow(window.parts->window);
     GLFWmonitor* monitor = fullscreen ? glfwGetPrimaryMonitor() : nullptr;
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
@@ -103,7 +106,7 @@ void ShowHostWindow(HostWindow& window, bool fullscreen) {
     glfwSwapInterval(1);
 }
 
-void ShowHostWindowOn(HostWindow& window, const DesktopArea& area) {
+void showHostWindowOn(HostWindow& window, const DesktopArea& area) {
     int count = 0;
     GLFWmonitor** monitors = glfwGetMonitors(&count);
     for (int i = 0; i < count; ++i) {
@@ -133,7 +136,7 @@ void ShowHostWindowOn(HostWindow& window, const DesktopArea& area) {
     glfwSwapInterval(1);
 }
 
-void CloseHostWindow(HostWindow& window) {
+void closeHostWindow(HostWindow& window) {
     if (!window.parts) return;
     glfwMakeContextCurrent(nullptr);
     glfwDestroyWindow(window.parts->window);
@@ -141,20 +144,18 @@ void CloseHostWindow(HostWindow& window) {
     window.parts = nullptr;
 }
 
-bool PollHostWindow(HostWindow& window) {
+bool pollHostWindow(HostWindow& window) {
     glfwPollEvents();
     return !glfwWindowShouldClose(window.parts->window);
 }
 
-void HostFramebufferSize(const HostWindow& window, int& width, int& height) {
+void hostFramebufferSize(const HostWindow& window, int& width, int& height) {
     glfwGetFramebufferSize(window.parts->window, &width, &height);
 }
 
-void SwapHostBuffers(HostWindow& window) { glfwSwapBuffers(window.parts->window); }
+void swapHostBuffers(HostWindow& window) { glfwSwapBuffers(window.parts->window); }
 
-double HostClockSeconds() { return glfwGetTime(); }
-
-HostWindowHandle NativeWindowHandle(const HostWindow& window) {
+HostWindowHandle nativeWindowHandle(const HostWindow& window) {
     return reinterpret_cast<HostWindowHandle>(
         static_cast<uintptr_t>(glfwGetX11Window(window.parts->window)));
 }

@@ -1,9 +1,9 @@
-#include "host/module_path.h"
+#include "host/host_system.h"
 
 #include <filesystem>
 #include <system_error>
 
-bool FindDefaultModule(std::string& path, std::string& message) {
+bool findDefaultModule(std::string& path, std::string& message) {
     namespace fs = std::filesystem;
     std::error_code failure;
     const fs::path program = fs::read_symlink("/proc/self/exe", failure);

@@ -12,10 +12,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "host/argument_vector.h"
-#include "host/host_runs.h"
-#include "host/screen_plan.h"
-#include "host/stop_signals.h"
+#include "host/exit_status.h"
+#include "host/host_system.h"
+#include "host/x11/argument_vector.h"
 
 extern char** environ;
 
@@ -33,7 +32,7 @@ std::vector<std::string> childEnvironment(const DesktopArea& monitor) {
     for (char** variable = environ; *variable; ++variable) {
         if (std::string(*variable).compare(0, prefix.size(), prefix) != 0) variables.push_back(*variable);
     }
-    variables.push_back(prefix + FormatDesktopArea(monitor));
+    variables.push_back(prefix + formatDesktopArea(monitor));
     return variables;
 }
 
@@ -70,7 +69,7 @@ bool timeUntil(const timespec& at, timespec& left) {
 
 }  // namespace
 
-int RunOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
+int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
     // Signals wait in a queue that the loop below reads: none is lost
     // between a check and a wait.
     sigset_t watched;
@@ -80,7 +79,7 @@ int RunOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
     sigaddset(&watched, SIGINT);
     sigset_t previous;
     sigprocmask(SIG_BLOCK, &watched, &previous);
-    if (StopRequested()) return 0;  // stopped before any run began
+    if (stopRequested()) return exitSuccess;  // stopped before any run began
 
     const pid_t parent = getpid();
     std::vector<Child> children;
@@ -93,7 +92,7 @@ int RunOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
             sigprocmask(SIG_SETMASK, &previous, nullptr);
             // A fire must not outlive its parent, whatever ended the parent.
             prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent) _exit(1);
+            if (getppid() != parent) _exit(exitFailure);
             execve("/proc/self/exe", argv, environment.data());
             _exit(127);
         }
@@ -153,5 +152,5 @@ int RunOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
         }
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
-    return failed ? 1 : 0;
+    return failed ? exitFailure : exitSuccess;
 }

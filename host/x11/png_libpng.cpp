@@ -1,11 +1,12 @@
-#include "host/png_writer.h"
+// Writes the host's PNG frames with libpng.
+#include "host/host_system.h"
 
 #include <csetjmp>
 #include <cstdio>
 
 #include <png.h>
 
-bool WritePng(const std::string& path, int width, int height, const uint8_t* rows) {
+bool writePng(const std::string& path, int width, int height, const uint8_t* rows) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

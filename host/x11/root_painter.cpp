@@ -1,11 +1,11 @@
-#include "host/root_painter.h"
+#include "host/x11/root_painter.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cstdlib>
 #include <vector>
 
-#include "host/default_desktop.h"
+#include "host/x11/default_desktop.h"
 
 namespace {
 
@@ -27,20 +27,20 @@ unsigned long placeChannel(uint8_t value, unsigned long mask) {
 
 }  // namespace
 
-bool PaintDesktop(std::string& message) {
+bool paintDesktop(std::string& message) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         message = "no X display to paint on";
         return false;
     }
     const int screen = DefaultScreen(display);
-    const bool painted = SetRootBackground(
-        display, DrawDefaultDesktop(DisplayWidth(display, screen), DisplayHeight(display, screen)), message);
+    const bool painted = setRootBackground(
+        display, drawDefaultDesktop(DisplayWidth(display, screen), DisplayHeight(display, screen)), message);
     XCloseDisplay(display);
     return painted;
 }
 
-bool SetRootBackground(Display* display, const std::vector<uint8_t>& rgb, std::string& message) {
+bool setRootBackground(Display* display, const std::vector<uint8_t>& rgb, std::string& message) {
     const int screen = DefaultScreen(display);
     Visual* visual = DefaultVisual(display, screen);
     const int depth = DefaultDepth(display, screen);

@@ -9,9 +9,9 @@ struct _XDisplay;
 
 // False, with a message, when no X server answers or the screen is not a
 // true-colour one.
-bool PaintDesktop(std::string& message);
+bool paintDesktop(std::string& message);
 
 // Any picture as the background of the root of a connection already open:
 // the screen's width * height pixels, 3 bytes each (red, green, blue), the
 // top row first. False, with a message, as above or without memory.
-bool SetRootBackground(struct _XDisplay* display, const std::vector<uint8_t>& rgb, std::string& message);
+bool setRootBackground(struct _XDisplay* display, const std::vector<uint8_t>& rgb, std::string& message);

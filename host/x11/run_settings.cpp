@@ -1,11 +1,11 @@
-#include "host/run_settings.h"
+#include "host/host_system.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "platform/posix/run_settings.h"
+#include "platform/desktop_handoff.h"
 
-void NameRunSettings(const std::vector<HostSetting>& settings) {
+void nameRunSettings(const std::vector<HostSetting>& settings) {
     if (settings.empty()) return;
     std::string list;
     for (const HostSetting& setting : settings) {

@@ -1,4 +1,7 @@
-#include "host/screen_plan.h"
+// Where a run shows its fire, decided before the module is loaded: the
+// module's platform layer reads the desktop area from the environment when
+// it first talks to the X server.
+#include "host/host_system.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -6,12 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/x_errors.h"
+#include "host/exit_status.h"
+#include "platform/posix/x_error_trap.h"
 
 namespace {
-
-constexpr int badValue = 2;
-constexpr int noScreen = 1;
 
 struct ServerConnection {
     Display* display = XOpenDisplay(nullptr);
@@ -70,22 +71,16 @@ const char* setVariable(const char* name) {
 
 void useArea(ScreenPlan& plan, const DesktopArea& area) {
     plan.area = area;
-    setenv(desktopAreaVariable, FormatDesktopArea(area).c_str(), 1);
+    setenv(desktopAreaVariable, formatDesktopArea(area).c_str(), 1);
 }
 
 }  // namespace
 
-std::string FormatDesktopArea(const DesktopArea& area) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%dx%d+%d+%d", area.width, area.height, area.x, area.y);
-    return text;
-}
-
-int PlanScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& message) {
+int planScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& message) {
     const char* areaText = setVariable(desktopAreaVariable);
     if (areaText && !parseDesktopArea(areaText, plan.area)) {
         message = std::string(desktopAreaVariable) + "=" + ShowEscaped(areaText) + " is not WxH+X+Y";
-        return badValue;
+        return exitUsage;
     }
     plan.givenWindow = options.windowId;
     // A saver daemon names its window in the environment; a run asked for
@@ -94,44 +89,44 @@ int PlanScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& mes
     if (!plan.givenWindow && daemonWindow && !options.headless && options.fullscreen &&
         !ParseWindowId(daemonWindow, plan.givenWindow)) {
         message = "XSCREENSAVER_WINDOW=" + ShowEscaped(daemonWindow) + " is not a window id";
-        return badValue;
+        return exitUsage;
     }
 
     const ServerConnection connection;
     Display* display = connection.display;
     if (!display) {
         message = "no display (set DISPLAY, or run tools/run-demo.sh)";
-        return noScreen;
+        return exitFailure;
     }
     const int rootWidth = DisplayWidth(display, DefaultScreen(display));
     const int rootHeight = DisplayHeight(display, DefaultScreen(display));
     if (areaText && !desktopAreaFits(plan.area, rootWidth, rootHeight)) {
         message = std::string(desktopAreaVariable) + "=" + ShowEscaped(areaText) + " lies outside the " +
                   std::to_string(rootWidth) + "x" + std::to_string(rootHeight) + " screen";
-        return badValue;
+        return exitUsage;
     }
 
     // -root: the daemon's window when it names one, else the root itself.
     if (!plan.givenWindow && options.root) plan.givenWindow = DefaultRootWindow(display);
     if (plan.givenWindow) {
-        XErrorNote errors(display);
+        XErrorTrap errors(display);
         DesktopArea covered = {};
         const bool onScreen = windowArea(display, plan.givenWindow, rootWidth, rootHeight, covered);
         if (errors.seen()) {
             char text[64];
             std::snprintf(text, sizeof text, "no window 0x%lx on this display", plan.givenWindow);
             message = text;
-            return noScreen;
+            return exitFailure;
         }
         // The fire burns the part of the screen that the window covers,
         // lined up with it, unless the caller named another part.
         if (!areaText && onScreen) useArea(plan, covered);
-        return 0;
+        return exitSuccess;
     }
-    if (options.headless || !options.fullscreen) return 0;
+    if (options.headless || !options.fullscreen) return exitSuccess;
     if (areaText) {
         plan.onArea = true;
-        return 0;
+        return exitSuccess;
     }
     std::vector<DesktopArea> monitors = listMonitors(display, rootWidth, rootHeight);
     if (monitors.size() >= 2) {
@@ -140,5 +135,5 @@ int PlanScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& mes
         plan.onArea = true;
         useArea(plan, monitors[0]);
     }
-    return 0;
+    return exitSuccess;
 }

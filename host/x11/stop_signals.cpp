@@ -1,4 +1,7 @@
-#include "host/stop_signals.h"
+// The stop signals on Linux, and the watcher that ends a run which does
+// not end by itself once it should: a frame can be slow (a huge window, a
+// slow renderer), as can a picture's decoding or the module's setup.
+#include "host/host_system.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -11,9 +14,15 @@
 #include <cstdlib>
 #include <thread>
 
+#include "host/exit_status.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long a run has, once it should end, to end by itself before the
+// watcher ends the process, with no teardown.
+constexpr double endGraceSeconds = 0.25;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -104,13 +113,13 @@ void watch(unsigned long givenWindow) {
             fflush_unlocked(stdout);
             funlockfile(stdout);
         }
-        _exit(0);
+        _exit(exitSuccess);
     }
 }
 
 }  // namespace
 
-void CatchStopSignals() {
+void catchStopSignals() {
     struct sigaction action = {};
     action.sa_handler = noteStop;
     sigemptyset(&action.sa_mask);
@@ -120,23 +129,23 @@ void CatchStopSignals() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-bool StopRequested() { return stopSignal != 0; }
+bool stopRequested() { return stopSignal != 0; }
 
-void WatchForStop(unsigned long givenWindow) {
+void watchForStop(unsigned long givenWindow) {
     if (watching.exchange(true)) return;
     std::thread(watch, givenWindow).detach();
 }
 
-void WatchRunFrames(double seconds) {
+void watchRunFrames(double seconds) {
     // Past a century the run's time is as good as endless.
     if (seconds > 0.0 && seconds < 3.2e9) {
         deadline = nanosecondsNow() + static_cast<long long>(seconds * 1e9);
     }
 }
 
-void StopWatching() { standDown = true; }
+void stopWatching() { standDown = true; }
 
-void ReleaseStopSignals() {
+void releaseStopSignals() {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
 }

@@ -1,18 +1,12 @@
-#include "host/video_writer.h"
-
-#ifdef _WIN32
-bool EncodeVideo(const std::string&, int, double, const std::string&, std::string& message) {
-    message = "the Windows host writes no video; encode the frames elsewhere";
-    return false;
-}
-#else
+// Encodes the numbered PNG frames of one folder into a video with ffmpeg.
 #include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-#include "host/argument_vector.h"
+#include "host/host_system.h"
+#include "host/x11/argument_vector.h"
 
 extern char** environ;
 
@@ -40,7 +34,7 @@ std::string framePattern(const std::string& folder, int digits) {
 
 }  // namespace
 
-bool EncodeVideo(const std::string& folder, int digits, double framesPerSecond,
+bool encodeVideo(const std::string& folder, int digits, double framesPerSecond,
                  const std::string& videoPath, std::string& message) {
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.6g", framesPerSecond);
@@ -63,4 +57,3 @@ bool EncodeVideo(const std::string& folder, int digits, double framesPerSecond,
     }
     return true;
 }
-#endif

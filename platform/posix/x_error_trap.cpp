@@ -1,37 +1,36 @@
-#include "host/x_errors.h"
+#include "platform/posix/x_error_trap.h"
 
 namespace {
 
-// One note at a time: Xlib's error handler is process-wide.
-Display* noteDisplay = nullptr;
-int (*outerHandler)(Display*, XErrorEvent*) = nullptr;
-bool errorSeen = false;
-
-int noteError(Display* display, XErrorEvent* event) {
-    if (display == noteDisplay) {
-        errorSeen = true;
-        return 0;
-    }
-    return outerHandler ? outerHandler(display, event) : 0;
-}
+// The innermost trap: Xlib's error handler is process-wide.
+XErrorTrap* innermost = nullptr;
 
 }  // namespace
 
-XErrorNote::XErrorNote(Display* display) : watched(display) {
-    noteDisplay = display;
-    errorSeen = false;
-    previous = XSetErrorHandler(noteError);
-    outerHandler = previous;
+int XErrorTrap::note(Display* display, XErrorEvent* event) {
+    XErrorTrap* outermost = nullptr;
+    for (XErrorTrap* trap = innermost; trap; trap = trap->outer) {
+        if (trap->watched == display) {
+            trap->errorSeen = true;
+            return 0;
+        }
+        outermost = trap;
+    }
+    return outermost && outermost->previous ? outermost->previous(display, event) : 0;
 }
 
-XErrorNote::~XErrorNote() {
-    XSync(watched, False);
+XErrorTrap::XErrorTrap(Display* display) : watched(display), outer(innermost) {
+    previous = XSetErrorHandler(note);
+    innermost = this;
+}
+
+XErrorTrap::~XErrorTrap() {
+    seen();
     XSetErrorHandler(previous);
-    noteDisplay = nullptr;
-    outerHandler = nullptr;
+    innermost = outer;
 }
 
-bool XErrorNote::seen() {
-    XSync(watched, False);
+bool XErrorTrap::seen() {
+    if (watched) XSync(watched, False);
     return errorSeen;
 }

@@ -13,7 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "host/argument_vector.h"
+#include "host/x11/argument_vector.h"
 
 extern char** environ;
 

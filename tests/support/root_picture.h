@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/root_painter.h"
+#include "host/x11/root_painter.h"
 
 using Rgb = std::array<int, 3>;
 
@@ -47,7 +47,7 @@ public:
             }
         }
         std::string message;
-        return SetRootBackground(display, rgb, message);
+        return setRootBackground(display, rgb, message);
     }
 
     // What the screen shows at a root point, windows included.
