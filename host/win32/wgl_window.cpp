@@ -4,13 +4,11 @@
 // too, with the same context and frame calls.
 #include "host/gl_window.h"
 
-#include "host/exit_status.h"
-
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/exit_status.h"
 #include "host/win32/saver_window.h"
-
 #include "platform/gl_api.h"
 
 struct HostWindowParts {

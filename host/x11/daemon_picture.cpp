@@ -1,3 +1,8 @@
+// The desktop picture that a saver daemon saved before it covered the
+// screen with the window it gives us: asked of the daemon's own image tool
+// where it is installed, else read from the screenshot the daemon hangs on
+// the window, as the user's image settings allow. Named to the module's
+// platform layer before the module's first grab.
 #include <X11/Xatom.h>
 #include <algorithm>
 #include <cctype>

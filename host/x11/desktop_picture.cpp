@@ -1,3 +1,7 @@
+// The picture that stands in for the desktop: named to the module's
+// platform layer through the environment before the module loads, and
+// decoded here first, so that a file that cannot be used is reported. The
+// module borrows this decoded picture rather than decoding the file again.
 #include "host/host_system.h"
 
 #include <cstdio>

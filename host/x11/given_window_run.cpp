@@ -143,7 +143,7 @@ int runInGivenWindow(const ModuleExports& module, const HostOptions& options, un
     }
     watchForLostDisplay(given.display);
     given.window = window;
-    int status = 0;
+    int status = exitSuccess;
     {
         XErrorTrap errors(given.display);
         std::string message;

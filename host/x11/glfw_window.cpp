@@ -1,7 +1,5 @@
+// The host's window on Linux: GLFW's, with its OpenGL context, on X11.
 #include "host/gl_window.h"
-
-#include "host/exit_status.h"
-#include "host/x11/lost_display.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +8,9 @@
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
+
+#include "host/exit_status.h"
+#include "host/x11/lost_display.h"
 
 struct HostWindowParts {
     GLFWwindow* window = nullptr;

@@ -1,3 +1,5 @@
+// Where the host finds its display module when none is named: beside
+// itself, as in the build tree, or where an installed tree keeps it.
 #include "host/host_system.h"
 
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/host_system.h"
 #include "host/x11/default_desktop.h"
 
 namespace {

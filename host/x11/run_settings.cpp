@@ -1,3 +1,6 @@
+// Settings given for one run only (--run-setting, as a daemon's settings
+// panel passes them), named to the module's platform layer in the
+// environment before the module loads; the stored settings stay untouched.
 #include "host/host_system.h"
 
 #include <cstdlib>
