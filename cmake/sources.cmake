@@ -35,7 +35,8 @@ set(PYRELUME_POSIX_PLATFORM_SOURCES
   platform/posix/file_system.cpp
   platform/posix/time_services.cpp
   platform/posix/x11_connection.cpp
-  platform/posix/desktop_area.cpp
+  platform/posix/x_error_trap.cpp
+  platform/desktop_handoff.cpp
   platform/posix/desktop_pixmap.cpp
   platform/posix/window_x11.cpp
   platform/posix/gdi_x11.cpp

@@ -11,7 +11,7 @@ constexpr GLenum maxRenderbufferSize = 0x84E8;
 
 }  // namespace
 
-DrawableLimit CurrentDrawableLimit() {
+DrawableLimit currentDrawableLimit() {
     GLint viewport[2] = {0, 0};
     GLint texture = 0;
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
@@ -29,7 +29,7 @@ DrawableLimit CurrentDrawableLimit() {
     return limit;
 }
 
-bool DrawableFits(int width, int height, const DrawableLimit& limit, std::string& message) {
+bool drawableFits(int width, int height, const DrawableLimit& limit, std::string& message) {
     if (width <= limit.width && height <= limit.height) return true;
     message = "the window is " + std::to_string(width) + "x" + std::to_string(height) +
               ", larger than OpenGL here can draw (at most " + std::to_string(limit.width) + "x" +

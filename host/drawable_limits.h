@@ -10,7 +10,7 @@ struct DrawableLimit {
 
 // The least of the viewport, texture and renderbuffer limits of the context
 // that is current.
-DrawableLimit CurrentDrawableLimit();
+DrawableLimit currentDrawableLimit();
 
 // False, with a message, when a drawable of this size lies past the limit.
-bool DrawableFits(int width, int height, const DrawableLimit& limit, std::string& message);
+bool drawableFits(int width, int height, const DrawableLimit& limit, std::string& message);

@@ -1,53 +1,20 @@
+// Runs off screen: a hidden window's back buffer, read after every frame
+// into a PNG file, with a fixed frame time; then, if asked, a video of them.
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <filesystem>
-#else
-#include <unistd.h>
-
-#include "platform/posix/file_system.h"
-#endif
-
+#include "host/exit_status.h"
+#include "host/frame_loop.h"
 #include "host/gl_window.h"
 #include "host/host_runs.h"
+#include "host/host_system.h"
 #include "host/module_driver.h"
-#include "host/png_writer.h"
-#include "host/stop_signals.h"
-#include "host/video_writer.h"
 #include "platform/gl_api.h"
 
 namespace {
-
-#ifdef _WIN32
-bool makeOutputFolder(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return !error && std::filesystem::is_directory(folder, error);
-}
-
-bool canWriteInto(const std::string& folder) {
-    char probe[MAX_PATH];
-    if (GetTempFileNameA(folder.c_str(), "pyr", 0, probe) == 0) return false;
-    DeleteFileA(probe);
-    return true;
-}
-#else
-bool makeOutputFolder(const std::string& folder) { return makeFolders(folder, 0755, false); }
-
-bool canWriteInto(const std::string& folder) {
-    std::string probe = folder + "/.pyrelume-probe-XXXXXX";
-    const int fd = mkstemp(&probe[0]);
-    const bool writable = fd >= 0 && write(fd, "", 1) == 1;
-    if (fd >= 0) {
-        close(fd);
-        unlink(probe.c_str());
-    }
-    return writable;
-}
-#endif
 
 // Enough digits for the last frame's number, at least four.
 int frameDigits(int frames) {
@@ -81,8 +48,10 @@ void readFrame(int width, int height, std::vector<uint8_t>& rgba, std::vector<ui
 
 }  // namespace
 
-bool PrepareOutputFolder(const std::string& folder, std::string& message) {
-    if (!makeOutputFolder(folder)) {
+bool prepareOutputFolder(const std::string& folder, std::string& message) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error)) {
         message = "cannot create the output folder " + folder;
         return false;
     }
@@ -93,51 +62,52 @@ bool PrepareOutputFolder(const std::string& folder, std::string& message) {
     return false;
 }
 
-int RunHeadless(const ModuleExports& module, const HostOptions& options) {
+int runHeadless(const ModuleExports& module, const HostOptions& options) {
     HostWindow host;
-    if (!OpenHostWindow(options.width, options.height, host)) {
+    if (!openHostWindow(options.width, options.height, host)) {
         std::fprintf(stderr, "pyrelume-host: cannot make an off-screen OpenGL context\n");
-        return 1;
+        return exitFailure;
     }
     glViewport(0, 0, host.width, host.height);
-    if (!StartModule(module, host.width, host.height, NativeWindowHandle(host))) {
-        CloseHostWindow(host);
-        return 1;
+    if (!startModule(module, host.width, host.height, nativeWindowHandle(host))) {
+        closeHostWindow(host);
+        return exitFailure;
     }
     // Every frame written is whole: no watcher ends the process mid-file.
-    StopWatching();
+    stopWatching();
 
     const int digits = frameDigits(options.frames);
     std::vector<uint8_t> rgba(static_cast<size_t>(host.width) * host.height * 4u);
     std::vector<uint8_t> rgb(static_cast<size_t>(host.width) * host.height * 3u);
-    int status = 0;
-    for (int frame = 0; frame < options.frames; ++frame) {
+    int written = 0;
+    const int status = runFrames({options.frameTime, 0.0, options.frames}, [&](double frameSeconds) {
         glViewport(0, 0, host.width, host.height);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        RunModuleFrame(module, options.frameTime);
+        runModuleFrame(module, frameSeconds);
         readFrame(host.width, host.height, rgba, rgb);
-        const std::string path = framePath(options.outDir, frame, digits);
-        if (!WritePng(path, host.width, host.height, rgb.data())) {
+        const std::string path = framePath(options.outDir, written, digits);
+        if (!writePng(path, host.width, host.height, rgb.data())) {
             std::fprintf(stderr, "pyrelume-host: cannot write %s\n", path.c_str());
-            status = 1;
-            break;
+            return FrameOutcome::failed;
         }
-        SwapHostBuffers(host);
-        if (WindowSystemLost()) EndForLostDisplay();
-    }
+        ++written;
+        swapHostBuffers(host);
+        return FrameOutcome::drawn;
+    });
     module.EndStuff();
-    CloseHostWindow(host);
-    if (status != 0) return status;
+    closeHostWindow(host);
+    if (status != exitSuccess || written == 0) return status;
 
-    std::printf("frames: %s (%d of %dx%d)\n", framePath(options.outDir, 0, digits).c_str(),
-                options.frames, host.width, host.height);
-    if (options.videoPath.empty()) return 0;
+    std::printf("frames: %s (%d of %dx%d)\n", framePath(options.outDir, 0, digits).c_str(), written,
+                host.width, host.height);
+    // A run stopped early has its frames; a video waits for all of them.
+    if (options.videoPath.empty() || written < options.frames) return exitSuccess;
     std::string message;
-    if (!EncodeVideo(options.outDir, digits, 1.0 / options.frameTime, options.videoPath, message)) {
+    if (!encodeVideo(options.outDir, digits, 1.0 / options.frameTime, options.videoPath, message)) {
         // The frames are written; only the video is missing.
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
-        return 1;
+        return exitFailure;
     }
     std::printf("video: %s\n", options.videoPath.c_str());
-    return 0;
+    return exitSuccess;
 }

@@ -3,107 +3,102 @@
 #include <cstdio>
 #include <string>
 
-#include "host/daemon_picture.h"
-#include "host/desktop_picture.h"
+#include "host/exit_status.h"
 #include "host/gl_window.h"
 #include "host/host_options.h"
 #include "host/host_runs.h"
+#include "host/host_system.h"
 #include "host/module_driver.h"
 #include "host/module_loader.h"
-#include "host/module_path.h"
-#include "host/root_painter.h"
-#include "host/run_settings.h"
-#include "host/screen_plan.h"
-#include "host/stop_signals.h"
 
 int main(int argc, char** argv) {
     // A daemon may stop its saver at any moment, the first one included,
     // and a stop is a clean end whatever the run was doing.
-    CatchStopSignals();
+    catchStopSignals();
     HostOptions options;
     std::string message;
     if (!ParseHostOptions(argc, argv, options, message)) {
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
-        return 2;
+        return exitUsage;
     }
     if (options.help) {
         std::fputs(HostUsage(), stdout);
-        return 0;
+        return exitSuccess;
     }
     if (options.paintDesktop) {
-        if (PaintDesktop(message)) return 0;
+        if (paintDesktop(message)) return exitSuccess;
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
-        return 1;
+        return exitFailure;
     }
 
-    if (options.headless && !PrepareOutputFolder(options.outDir, message)) {
+    if (options.headless && !prepareOutputFolder(options.outDir, message)) {
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
-        return 1;
+        return exitFailure;
     }
     // The settings dialog stands apart from a run: one dialog whatever the
     // screens, no picture, and a stop signal ends it as it would any program.
     ScreenPlan plan;
     if (options.configure) {
-        ReleaseStopSignals();
-        if (StopRequested()) return 0;
+        releaseStopSignals();
+        if (stopRequested()) return exitSuccess;
     } else {
-        if (const int status = PlanScreenRun(options, plan, message)) {
-            if (StopRequested()) return 0;
+        if (const int status = planScreenRun(options, plan, message)) {
+            if (stopRequested()) return exitSuccess;
             std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
             return status;
         }
-        if (StopRequested()) return 0;
-        if (!plan.monitors.empty()) return RunOnEveryMonitor(argv, plan.monitors);
+        if (stopRequested()) return exitSuccess;
+        if (!plan.monitors.empty()) return runOnEveryMonitor(argv, plan.monitors);
     }
 
     // From here a stop signal ends the run within a moment, even one in the
     // middle of a picture's decoding or the module's setup.
-    if (!options.configure) WatchForStop(plan.givenWindow);
-    const bool pictureUsable = options.configure || PrepareDesktopPicture(options);
-    if (StopRequested()) return 0;
-    NameRunSettings(options.runSettings);
+    if (!options.configure) watchForStop(plan.givenWindow);
+    const bool pictureUsable = options.configure || prepareDesktopPicture(options);
+    if (stopRequested()) return exitSuccess;
+    nameRunSettings(options.runSettings);
     // The daemon's picture shows at once, before the module loads and the
     // fire gets ready, and before the module's first grab, which would
     // read the daemon's cover.
-    if (plan.givenWindow) TakeDaemonPicture(plan.givenWindow);
+    if (plan.givenWindow) takeDaemonPicture(plan.givenWindow);
     std::string modulePath = options.modulePath;
-    if (modulePath.empty() && !FindDefaultModule(modulePath, message)) {
+    if (modulePath.empty() && !findDefaultModule(modulePath, message)) {
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
-        return 1;
+        return exitFailure;
     }
     LoadedModule module;
     if (!module.load(modulePath)) {
-        if (StopRequested()) return 0;
+        if (stopRequested()) return exitSuccess;
         std::fprintf(stderr, "pyrelume-host: %s\n", module.error().c_str());
-        return 1;
+        return exitFailure;
     }
-    std::printf("module: %s\n", DescribeModule(module.exports()).c_str());
-    if (!StoreModuleSettings(module.exports(), options.settings)) {
+    std::printf("module: %s\n", describeModule(module.exports()).c_str());
+    if (!storeModuleSettings(module.exports(), options.settings)) {
         std::fprintf(stderr, "pyrelume-host: cannot store the settings\n");
-        return 1;
+        return exitFailure;
     }
-    int status = 0;
+    int status = exitSuccess;
     if (plan.givenWindow) {
-        status = RunInGivenWindow(module.exports(), options, plan.givenWindow);
-    } else if (StartWindowSystem()) {
+        status = runInGivenWindow(module.exports(), options, plan.givenWindow);
+    } else if (startWindowSystem()) {
         if (options.configure) {
             // No owner window; the dialog comes from the module's own
             // resources. OK stores the settings that the next run reads.
             module.exports().DisplayDialog(nullptr, module.instance(), 0);
         } else {
-            status = options.headless ? RunHeadless(module.exports(), options)
-                                      : RunWindowed(module.exports(), options,
+            status = options.headless ? runHeadless(module.exports(), options)
+                                      : runWindowed(module.exports(), options,
                                                     plan.onArea ? &plan.area : nullptr);
         }
-        StopWindowSystem();
+        stopWindowSystem();
     } else {
         std::fprintf(stderr, "pyrelume-host: no display (set DISPLAY, or run tools/run-demo.sh)\n");
-        return 1;
+        return exitFailure;
     }
-    StopWatching();
+    stopWatching();
     // A stop asked for during start-up is a clean end, whatever failed
     // because of it (the daemon destroys its window as it stops us).
-    if (StopRequested()) status = 0;
+    if (stopRequested()) status = exitSuccess;
     // The run went on over white; the picture asked for was not burned.
-    return status == 0 && !pictureUsable ? 1 : status;
+    return status == exitSuccess && !pictureUsable ? exitFailure : status;
 }

@@ -30,7 +30,7 @@ void announceEngine(const ModuleExports& module, int width, int height, HostWind
 
 }  // namespace
 
-std::string DescribeModule(const ModuleExports& module) {
+std::string describeModule(const ModuleExports& module) {
     char name[256] = {};
     char registryName[256] = {};
     module.GetModuleName(name);
@@ -42,7 +42,7 @@ std::string DescribeModule(const ModuleExports& module) {
     return line;
 }
 
-bool StoreModuleSettings(const ModuleExports& module, const std::vector<HostSetting>& settings) {
+bool storeModuleSettings(const ModuleExports& module, const std::vector<HostSetting>& settings) {
     if (settings.empty()) return true;
     char registryName[256] = {};
     module.GetRegistryPath(registryName);
@@ -86,7 +86,7 @@ bool StoreModuleSettings(const ModuleExports& module, const std::vector<HostSett
     return stored;
 }
 
-bool StartModule(const ModuleExports& module, int width, int height, HostWindowHandle window) {
+bool startModule(const ModuleExports& module, int width, int height, HostWindowHandle window) {
     announceEngine(module, width, height, window);
     int32_t font[fontValueCount];
     for (int32_t& cell : font) cell = 32;
@@ -99,11 +99,11 @@ bool StartModule(const ModuleExports& module, int width, int height, HostWindowH
     return false;
 }
 
-void ResizeModule(const ModuleExports& module, int width, int height, HostWindowHandle window) {
+void resizeModule(const ModuleExports& module, int width, int height, HostWindowHandle window) {
     announceEngine(module, width, height, window);
 }
 
-void RunModuleFrame(const ModuleExports& module, double seconds) {
+void runModuleFrame(const ModuleExports& module, double seconds) {
     module.UpdateStuff(seconds);
     module.DrawStuff();
 }

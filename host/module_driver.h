@@ -9,17 +9,17 @@
 #include "host/module_loader.h"
 
 // Asks the identity calls and returns "name version" for the log.
-std::string DescribeModule(const ModuleExports& module);
+std::string describeModule(const ModuleExports& module);
 
 // Stores settings under the module's registry key before its setup reads them.
-bool StoreModuleSettings(const ModuleExports& module, const std::vector<HostSetting>& settings);
+bool storeModuleSettings(const ModuleExports& module, const std::vector<HostSetting>& settings);
 
 // Tells the module the viewport and its window, then runs the staged setup
 // until it reports ready. False, after a message and the module's teardown,
 // when it never does.
-bool StartModule(const ModuleExports& module, int width, int height, HostWindowHandle window);
+bool startModule(const ModuleExports& module, int width, int height, HostWindowHandle window);
 
 // A later viewport size, e.g. after the window was resized.
-void ResizeModule(const ModuleExports& module, int width, int height, HostWindowHandle window);
+void resizeModule(const ModuleExports& module, int width, int height, HostWindowHandle window);
 
-void RunModuleFrame(const ModuleExports& module, double seconds);
+void runModuleFrame(const ModuleExports& module, double seconds);

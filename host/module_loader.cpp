@@ -1,38 +1,8 @@
 #include "host/module_loader.h"
 
-#ifndef _WIN32
-#include <dlfcn.h>
-#endif
+#include "host/host_system.h"
 
 namespace {
-
-void* openLibrary(const std::string& path, std::string& message) {
-#ifdef _WIN32
-    HMODULE library = LoadLibraryA(path.c_str());
-    if (!library) message = "cannot load " + path;
-    return reinterpret_cast<void*>(library);
-#else
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) message = dlerror();
-    return library;
-#endif
-}
-
-void* findSymbol(void* library, const char* name) {
-#ifdef _WIN32
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
-#else
-    return dlsym(library, name);
-#endif
-}
-
-void closeLibrary(void* library) {
-#ifdef _WIN32
-    FreeLibrary(static_cast<HMODULE>(library));
-#else
-    dlclose(library);
-#endif
-}
 
 template <typename Function>
 bool resolve(void* library, const char* name, Function& slot, std::string& message) {
@@ -58,13 +28,7 @@ bool LoadedModule::load(const std::string& path) {
     return complete;
 }
 
-HINSTANCE LoadedModule::instance() const {
-#ifdef _WIN32
-    return static_cast<HINSTANCE>(handle);
-#else
-    return nullptr;
-#endif
-}
+HINSTANCE LoadedModule::instance() const { return libraryInstance(handle); }
 
 void LoadedModule::unload() {
     if (handle) closeLibrary(handle);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png_writer.h"
+#include "host/win32/png_stored.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/temporary_config.h"
 
@@ -32,7 +32,7 @@ TEST(StoredPng, LibpngReadsBackEveryPixel) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
         const std::string path = folder.path() + "/picture.png";
         const std::vector<uint8_t> rgb = pattern(size.width, size.height);
-        ASSERT_TRUE(WritePng(path, size.width, size.height, rgb.data()));
+        ASSERT_TRUE(writeStoredPng(path, size.width, size.height, rgb.data()));
         Picture picture;
         ASSERT_TRUE(readPng(path, picture));
         EXPECT_EQ(picture.width, size.width);
@@ -43,12 +43,12 @@ TEST(StoredPng, LibpngReadsBackEveryPixel) {
 
 TEST(StoredPng, RefusesWhatItCannotWrite) {
     const uint8_t pixel[3] = {1, 2, 3};
-    EXPECT_FALSE(WritePng("/nonexistent-folder/picture.png", 1, 1, pixel));
+    EXPECT_FALSE(writeStoredPng("/nonexistent-folder/picture.png", 1, 1, pixel));
     const TemporaryConfig folder;
-    EXPECT_FALSE(WritePng(folder.path() + "/empty.png", 0, 1, pixel));
-    EXPECT_FALSE(WritePng(folder.path() + "/empty.png", 1, -1, pixel));
+    EXPECT_FALSE(writeStoredPng(folder.path() + "/empty.png", 0, 1, pixel));
+    EXPECT_FALSE(writeStoredPng(folder.path() + "/empty.png", 1, -1, pixel));
     // 30000 x 30000 pixels do not fit one chunk; refused before any is read.
-    EXPECT_FALSE(WritePng(folder.path() + "/huge.png", 30000, 30000, pixel));
+    EXPECT_FALSE(writeStoredPng(folder.path() + "/huge.png", 30000, 30000, pixel));
 }
 
 }  // namespace

@@ -2,17 +2,9 @@
 // names the file in the environment before it loads the module, and the
 // desktop window then has the picture's size and the picture's pixels.
 #pragma once
+#include "platform/desktop_handoff.h"
 #include "platform/posix/picture/picture_file.h"
 #include "platform/posix/win32_stand_in.h"
-
-constexpr const char* desktopImageVariable = "PYRELUME_DESKTOP_IMAGE";
-
-// A host that decoded the picture already (ours, to check it) lends it to
-// the module by a function of this name, found at run time, so that the
-// file is decoded once. True when the host decoded that path: picture is
-// then its picture, or null when the file could not be used.
-constexpr const char* lentPictureFunction = "pyrelumeLentDesktopPicture";
-using LentPicture = bool (*)(const char* path, const RgbPicture** picture);
 
 // True when the environment names a picture for the desktop.
 bool desktopFromPicture();

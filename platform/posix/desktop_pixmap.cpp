@@ -31,8 +31,8 @@ DesktopSource desktopSource(Display* display) {
     unsigned long id = 0;
     if (!parsePixmapId(named, id)) return none;
     DrawableSize size = {};
-    beginXErrorTrap();
+    XErrorTrap trap(display);
     const bool known = drawableSize(display, id, size);
-    if (endXErrorTrap() || !known) return none;
+    if (trap.seen() || !known) return none;
     return DesktopSource{id, size.width, size.height};
 }

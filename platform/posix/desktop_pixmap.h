@@ -5,10 +5,7 @@
 #pragma once
 #include <X11/Xlib.h>
 
-// "0x1a00007" (the pixmap's id), or "none" for no desktop picture at all:
-// every capture then fails and the fire burns a white background.
-constexpr const char* desktopPixmapVariable = "PYRELUME_DESKTOP_PIXMAP";
-constexpr const char* noDesktopPixmap = "none";
+#include "platform/desktop_handoff.h"
 
 struct DesktopSource {
     Drawable drawable;  // None: no desktop picture

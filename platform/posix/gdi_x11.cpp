@@ -55,10 +55,10 @@ void freeContext(HDC dc) {
 }
 
 bool windowExists(Display* display, Window window) {
-    beginXErrorTrap();
+    XErrorTrap trap(display);
     XWindowAttributes attributes;
     const Status described = XGetWindowAttributes(display, window, &attributes);
-    return !endXErrorTrap() && described;
+    return !trap.seen() && described;
 }
 
 HDC contextForWindow(Window window) {
@@ -307,11 +307,15 @@ BOOL StretchBlt(HDC destination, int xDest, int yDest, int widthDest, int height
         xSource += area.x;
         ySource += area.y;
     }
-    beginXErrorTrap();
-    XImage* image = XGetImage(display, read, xSource, ySource,
-                              static_cast<unsigned>(widthSource), static_cast<unsigned>(heightSource),
-                              AllPlanes, ZPixmap);
-    if (endXErrorTrap() || !image) {
+    XImage* image = nullptr;
+    bool failed = false;
+    {
+        XErrorTrap trap(display);
+        image = XGetImage(display, read, xSource, ySource, static_cast<unsigned>(widthSource),
+                          static_cast<unsigned>(heightSource), AllPlanes, ZPixmap);
+        failed = trap.seen();
+    }
+    if (failed || !image) {
         if (image) XDestroyImage(image);
         return FALSE;
     }

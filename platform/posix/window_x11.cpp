@@ -13,15 +13,19 @@ BOOL GetWindowRect(HWND handle, LPRECT rect) {
     const Window window = windowFromHandle(handle);
     if (!display || !rect || window == None) return FALSE;
     if (desktopFromPicture() && window == DefaultRootWindow(display)) return desktopPictureRect(rect);
-    beginXErrorTrap();
     XWindowAttributes attributes;
-    const Status described = XGetWindowAttributes(display, window, &attributes);
     int left = 0;
     int top = 0;
-    Window child = None;
-    const Bool translated =
-        described && XTranslateCoordinates(display, window, attributes.root, 0, 0, &left, &top, &child);
-    if (endXErrorTrap() || !described || !translated) return FALSE;
+    bool failed = false;
+    {
+        XErrorTrap trap(display);
+        const Status described = XGetWindowAttributes(display, window, &attributes);
+        Window child = None;
+        failed = !described ||
+                 !XTranslateCoordinates(display, window, attributes.root, 0, 0, &left, &top, &child);
+        failed = trap.seen() || failed;
+    }
+    if (failed) return FALSE;
     // Screen coordinates count from the desktop area's corner, and the
     // desktop window is the area itself.
     const DesktopArea area = platformDesktopArea();
@@ -40,7 +44,7 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) 
     const DesktopArea area = platformDesktopArea();
     x += area.x;
     y += area.y;
-    beginXErrorTrap();
+    XErrorTrap trap(display);
     // X has no empty windows: a size of zero or less keeps the current size.
     if (width > 0 && height > 0) {
         XMoveResizeWindow(display, window, x, y, static_cast<unsigned>(width),
@@ -49,7 +53,7 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) 
         XMoveWindow(display, window, x, y);
     }
     if (repaint) XClearArea(display, window, 0, 0, 0, 0, True);
-    return endXErrorTrap() ? FALSE : TRUE;
+    return trap.seen() ? FALSE : TRUE;
 }
 
 namespace {
@@ -79,7 +83,7 @@ void exposeWholeScreen(Display* display) {
 BOOL InvalidateRect(HWND handle, LPCRECT rect, BOOL erase) {
     Display* display = platformDisplay();
     if (!display) return FALSE;
-    beginXErrorTrap();
+    XErrorTrap trap(display);
     const Window window = windowFromHandle(handle);
     if (window == None) {
         exposeWholeScreen(display);
@@ -94,7 +98,7 @@ BOOL InvalidateRect(HWND handle, LPCRECT rect, BOOL erase) {
         XClearArea(display, window, 0, 0, 0, 0, True);
     }
     (void)erase;  // X always repaints the background of an exposed area
-    return endXErrorTrap() ? FALSE : TRUE;
+    return trap.seen() ? FALSE : TRUE;
 }
 
 HWND GetDesktopWindow() {

@@ -18,18 +18,6 @@ struct Connection {
 Connection connection;
 DesktopArea area = {0, 0, 0, 0};
 Drawable desktop = None;
-int (*previousHandler)(Display*, XErrorEvent*) = nullptr;
-bool trapActive = false;
-bool errorSeen = false;
-
-int trapErrors(Display* display, XErrorEvent* event) {
-    if (display == connection.display) {
-        errorSeen = true;
-        return 0;
-    }
-    return previousHandler ? previousHandler(display, event) : 0;
-}
-
 // A broken connection must not end the process from inside a module call:
 // Xlib exits unless this returns. Every later call finds no display and
 // fails like any other platform call without a screen.
@@ -68,20 +56,4 @@ DesktopArea platformDesktopArea() {
 Drawable platformDesktopDrawable() {
     platformDisplay();
     return desktop;
-}
-
-void beginXErrorTrap() {
-    if (trapActive) return;
-    errorSeen = false;
-    previousHandler = XSetErrorHandler(trapErrors);
-    trapActive = true;
-}
-
-bool endXErrorTrap() {
-    if (!trapActive) return false;
-    if (connection.display && !connection.lost) XSync(connection.display, False);
-    XSetErrorHandler(previousHandler);
-    previousHandler = nullptr;
-    trapActive = false;
-    return errorSeen;
 }

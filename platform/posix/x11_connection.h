@@ -1,14 +1,15 @@
-// The platform layer's own connection to the X server, and an error trap.
+// The platform layer's own connection to the X server.
 //
 // The window and GDI stand-ins talk to the X server over a connection of
 // their own, opened on first use and kept until the library is unloaded, so
 // they never disturb the host's connection. Every request they make is
-// wrapped in a trap: an X error (a window that vanished, a grab outside the
-// screen) makes that one call fail instead of ending the process.
+// wrapped in an XErrorTrap: an X error (a window that vanished, a grab
+// outside the screen) makes that one call fail instead of ending the process.
 #pragma once
 #include <X11/Xlib.h>
 
-#include "platform/posix/desktop_area.h"
+#include "platform/desktop_handoff.h"
+#include "platform/posix/x_error_trap.h"
 
 // Null when no X server answers (no DISPLAY, server gone).
 Display* platformDisplay();
@@ -22,11 +23,3 @@ DesktopArea platformDesktopArea();
 // What holds the desktop's pixels: the root, or the pixmap that
 // PYRELUME_DESKTOP_PIXMAP names; None when there is no desktop picture.
 Drawable platformDesktopDrawable();
-
-// Starts catching X errors of our connection; the host's handler keeps
-// receiving errors of its own connection.
-void beginXErrorTrap();
-
-// Waits until the server has answered every request made since the trap
-// began and stops catching. True when one of them failed.
-bool endXErrorTrap();

@@ -16,7 +16,7 @@
 #include "capture/desktop_capture.h"
 #include "capture/desktop_texture_size.h"
 #include "platform/gl_api.h"
-#include "platform/posix/desktop_area.h"
+#include "platform/desktop_handoff.h"
 #include "fixtures/frame_scenario.h"
 #include "tests/support/gl_test_context.h"
 #include "fixtures/root_picture.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/posix/desktop_area.h"
+#include "platform/desktop_handoff.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -6,11 +6,14 @@
 // After gtest: Xlib's macros (None, Bool) would clash with its names.
 #include <X11/Xlib.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "host/default_desktop.h"
+#include "host/x11/default_desktop.h"
 #include "fixtures/host_process.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/temporary_config.h"
@@ -60,7 +63,7 @@ TEST(HostHeadless, BurnsOverTheDefaultDesktop) {
     ASSERT_TRUE(readPng(framePath(folder + "/frames", kFrames - 1), last));
     ASSERT_EQ(first.width, width);
     ASSERT_EQ(first.height, height);
-    const std::vector<uint8_t> desktop = DrawDefaultDesktop(width, height);
+    const std::vector<uint8_t> desktop = drawDefaultDesktop(width, height);
 
     // Before the first burner (half a second of steps) the frame is the
     // desktop, stretched to a power-of-two texture and back.
@@ -71,6 +74,35 @@ TEST(HostHeadless, BurnsOverTheDefaultDesktop) {
     EXPECT_GT(shareAlike(last.rgb, desktop, 24), 0.6);
 
     XCloseDisplay(display);
+}
+
+// A stop signal ends a run off screen as it ends every run: between two
+// frames, cleanly, with every frame written whole.
+TEST(HostHeadless, StopSignalEndsTheRunBetweenFrames) {
+    const TemporaryConfig config;
+    ASSERT_TRUE(config.ready());
+    const std::string folder = config.path() + "/frames";
+    const int asked = 1000000;
+    RunningProcess host;
+    ASSERT_TRUE(host.start({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--headless", "--window",
+                            "64x48", "--frames", std::to_string(asked), "--out", folder}));
+    // The first frame on disk: the run is in its frames.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (filesBelow(folder).empty() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(filesBelow(folder).empty());
+    host.signal(SIGTERM);
+    ASSERT_EQ(host.wait(30.0), 0);
+
+    const std::vector<std::string> frames = filesBelow(folder);
+    EXPECT_LT(frames.size(), static_cast<size_t>(asked));
+    for (const std::string& name : frames) {
+        Picture frame;
+        ASSERT_TRUE(readPng(folder + "/" + name, frame)) << name;
+        EXPECT_EQ(frame.width, 64);
+        EXPECT_EQ(frame.height, 48);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/png_writer.h"
+#include "host/win32/png_stored.h"
 #include "tests/support/eventually.h"
 
 int applyDialogAction(HWND dialog, DLGPROC procedure, const DialogAction& action) {
@@ -80,7 +80,7 @@ bool writeDialogPicture(HWND dialog, const std::string& path) {
             rgb[i * 3 + 1] = bgrx[i * 4 + 1];
             rgb[i * 3 + 2] = bgrx[i * 4];
         }
-        written = WritePng(path, width, height, rgb.data());
+        written = writeStoredPng(path, width, height, rgb.data());
         SelectObject(memory, original);
         DeleteObject(bitmap);
     }

@@ -99,30 +99,30 @@ protected:
         deleteSettingsKey();
         ASSERT_TRUE(desktop.show());
         ASSERT_TRUE(module.load(PYRELUME_MODULE_PATH)) << module.error();
-        ASSERT_TRUE(StartWindowSystem());
-        ASSERT_TRUE(OpenHostWindow(0, 0, host));
-        ShowHostWindow(host, true);
-        PollHostWindow(host);
+        ASSERT_TRUE(startWindowSystem());
+        ASSERT_TRUE(openHostWindow(0, 0, host));
+        showHostWindow(host, true);
+        pollHostWindow(host);
         glViewport(0, 0, host.width, host.height);
     }
     void TearDown() override {
-        CloseHostWindow(host);
-        StopWindowSystem();
+        closeHostWindow(host);
+        stopWindowSystem();
         module.unload();
         desktop.hide();
         deleteSettingsKey();
     }
 
     const ModuleExports& exports() const { return module.exports(); }
-    HWND window() const { return NativeWindowHandle(host); }
+    HWND window() const { return nativeWindowHandle(host); }
 
     // One frame as a host draws it, read back before the swap.
     Frame drawFrame(double seconds) {
-        PollHostWindow(host);
+        pollHostWindow(host);
         glClear(GL_COLOR_BUFFER_BIT);
-        RunModuleFrame(exports(), seconds);
+        runModuleFrame(exports(), seconds);
         Frame frame = readFrame(host);
-        SwapHostBuffers(host);
+        swapHostBuffers(host);
         return frame;
     }
 
@@ -165,7 +165,7 @@ TEST_F(ModuleRun, MovesAsideGrabsTheDesktopBurnsAndComesBack) {
     EXPECT_EQ(aside.top, placed.bottom);
     EXPECT_EQ(aside.right - aside.left, placed.right - placed.left);
     EXPECT_EQ(aside.bottom - aside.top, placed.bottom - placed.top);
-    PollHostWindow(host);
+    pollHostWindow(host);
 
     // Stage 1 grabs the desktop: the known picture, and not our window.
     EXPECT_FALSE(exports().SetupStuff());
@@ -203,7 +203,7 @@ TEST_F(ModuleRun, MovesAsideGrabsTheDesktopBurnsAndComesBack) {
 
 TEST_F(ModuleRun, SettingsTheHostStoresReachTheSetup) {
     // Stored through the real registry, as the host does before a run.
-    ASSERT_TRUE(StoreModuleSettings(exports(), {{"LimitFPS", 0}, {"BurnDelay", 2}}));
+    ASSERT_TRUE(storeModuleSettings(exports(), {{"LimitFPS", 0}, {"BurnDelay", 2}}));
     DWORD stored = 7;
     DWORD size = sizeof stored;
     DWORD type = 0;
@@ -215,7 +215,7 @@ TEST_F(ModuleRun, SettingsTheHostStoresReachTheSetup) {
     EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(stored, 0u);
 
-    ASSERT_TRUE(StartModule(exports(), host.width, host.height, window()));
+    ASSERT_TRUE(startModule(exports(), host.width, host.height, window()));
     // Without the limit every frame steps, and a burning fire changes.
     EXPECT_EQ(repeatedFrames(), 0);
     exports().EndStuff();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/saver_window.h"
+#include "host/win32/saver_window.h"
 #include "tests/support/eventually.h"
 #include "tests/support/known_desktop.h"
 #include "tests/support/registry_text.h"

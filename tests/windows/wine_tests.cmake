@@ -69,9 +69,7 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/fire/fire_tests.cmake)
 # so they take turns with anything else that does.
 pyrelume_test(wine_module_test SOURCES windows/wine_module_test.cpp
   support/win32_known_desktop.cpp support/png_picture_stored.cpp
-  ${PROJECT_SOURCE_DIR}/host/module_loader.cpp ${PROJECT_SOURCE_DIR}/host/module_driver.cpp
-  ${PROJECT_SOURCE_DIR}/host/gl_window_win32.cpp
-  LIBS pyrelume_platform ${PYRELUME_GL_LIBS})
+  LIBS pyrelume_host_win32 pyrelume_platform ${PYRELUME_GL_LIBS})
 target_compile_definitions(wine_module_test PRIVATE PYRELUME_HOST_PATH="Z:$<TARGET_FILE:pyrelume-host>")
 add_dependencies(wine_module_test pyrelume pyrelume-host)
 set_tests_properties(wine_module_test PROPERTIES RESOURCE_LOCK wine_desktop)
@@ -95,9 +93,8 @@ endforeach()
 # itself into the build folder.
 pyrelume_test(wine_dialog_test SOURCES windows/wine_dialog_test.cpp
   support/win32_dialog_driver.cpp support/png_picture_stored.cpp
-  ${PROJECT_SOURCE_DIR}/host/module_loader.cpp ${PROJECT_SOURCE_DIR}/host/png_stored.cpp
   ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
-  LIBS pyrelume_platform)
+  LIBS pyrelume_host_win32 pyrelume_platform)
 target_compile_definitions(wine_dialog_test PRIVATE PYRELUME_PICTURE_DIR="Z:${CMAKE_CURRENT_BINARY_DIR}"
   PYRELUME_HOST_PATH="Z:$<TARGET_FILE:pyrelume-host>")
 add_dependencies(wine_dialog_test pyrelume pyrelume-host)
@@ -107,8 +104,8 @@ set_tests_properties(wine_dialog_test PROPERTIES RESOURCE_LOCK wine_desktop)
 # desktop, the preview in a window of the test's, and the dialog.
 pyrelume_test(wine_saver_test SOURCES windows/wine_saver_test.cpp
   support/win32_known_desktop.cpp support/win32_dialog_driver.cpp
-  ${PROJECT_SOURCE_DIR}/host/png_stored.cpp ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
-  LIBS pyrelume_platform)
+  ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
+  LIBS pyrelume_png_stored pyrelume_platform)
 # Beside a module under test, the saver shipped with it: the pair is what
 # users get.
 if(PYRELUME_MODULE_UNDER_TEST)

@@ -1,0 +1,185 @@
+// Drawing into a window that another program made and owns (a saver
+// daemon's, a settings panel's preview): an OpenGL context on that window,
+// the viewport following its size. The window is never moved, resized or
+// unmapped from here, so the module is given no window to move aside.
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cstdio>
+
+#include "host/drawable_limits.h"
+#include "host/exit_status.h"
+#include "host/frame_loop.h"
+#include "host/gl_window.h"
+#include "host/host_system.h"
+#include "host/module_driver.h"
+#include "host/x11/lost_display.h"
+#include "platform/posix/x_error_trap.h"
+
+namespace {
+
+struct GivenWindow {
+    Display* display = nullptr;
+    Window window = 0;
+    GLXContext context = nullptr;
+    bool doubleBuffered = false;
+    int width = 0;
+    int height = 0;
+    DrawableLimit limit = {0, 0};
+};
+
+// A context for the window's own visual, which must be able to do OpenGL.
+bool attachContext(GivenWindow& given, std::string& message) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(given.display, given.window, &attributes)) {
+        message = "the window is gone";
+        return false;
+    }
+    if (attributes.c_class == InputOnly) {
+        message = "the window is InputOnly, which nothing can be drawn in";
+        return false;
+    }
+    given.width = attributes.width;
+    given.height = attributes.height;
+    XVisualInfo wanted = {};
+    wanted.visualid = XVisualIDFromVisual(attributes.visual);
+    wanted.screen = XScreenNumberOfScreen(attributes.screen);
+    int count = 0;
+    XVisualInfo* visual =
+        XGetVisualInfo(given.display, VisualIDMask | VisualScreenMask, &wanted, &count);
+    int useGl = 0;
+    int rgba = 0;
+    int doubleBuffered = 0;
+    if (visual) {
+        glXGetConfig(given.display, visual, GLX_USE_GL, &useGl);
+        glXGetConfig(given.display, visual, GLX_RGBA, &rgba);
+        glXGetConfig(given.display, visual, GLX_DOUBLEBUFFER, &doubleBuffered);
+    }
+    if (!visual || !useGl || !rgba) {
+        if (visual) XFree(visual);
+        message = "the window's visual cannot show OpenGL";
+        return false;
+    }
+    given.doubleBuffered = doubleBuffered != 0;
+    given.context = glXCreateContext(given.display, visual, nullptr, True);
+    XFree(visual);
+    if (!given.context || !glXMakeCurrent(given.display, given.window, given.context)) {
+        message = "cannot make an OpenGL context for the window";
+        return false;
+    }
+    return true;
+}
+
+// From now on the window's size is followed: our own interest in its
+// changes (the owner's event mask is its own), and its size as it is now,
+// which may have changed since the context was made.
+void followSize(GivenWindow& given) {
+    XSelectInput(given.display, given.window, StructureNotifyMask);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(given.display, given.window, &attributes)) {
+        given.width = attributes.width;
+        given.height = attributes.height;
+    }
+}
+
+// Reads what happened to the window; false once it is destroyed.
+bool followWindow(GivenWindow& given) {
+    bool alive = true;
+    while (XPending(given.display) > 0) {
+        XEvent event;
+        XNextEvent(given.display, &event);
+        if (event.type == ConfigureNotify && event.xconfigure.window == given.window) {
+            given.width = event.xconfigure.width;
+            given.height = event.xconfigure.height;
+        } else if (event.type == DestroyNotify && event.xdestroywindow.window == given.window) {
+            alive = false;
+        }
+    }
+    return alive;
+}
+
+// Frames until a stop signal, the end of the run's time, or the owner
+// destroying the window; the run's status. The owner may make the window
+// larger than OpenGL can draw: that ends the run before it is drawn.
+int drawFrames(const ModuleExports& module, const HostOptions& options, GivenWindow& given,
+               XErrorTrap& errors) {
+    followSize(given);
+    int shownWidth = given.width;
+    int shownHeight = given.height;
+    return runFrames({0.0, options.seconds, 0}, [&](double frameSeconds) {
+        const bool alive = followWindow(given);
+        if (windowSystemLost()) endForLostDisplay();
+        if (!alive || errors.seen()) return FrameOutcome::ended;
+        std::string message;
+        if (!drawableFits(given.width, given.height, given.limit, message)) {
+            std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", given.window, message.c_str());
+            return FrameOutcome::failed;
+        }
+        if (given.width != shownWidth || given.height != shownHeight) {
+            shownWidth = given.width;
+            shownHeight = given.height;
+            resizeModule(module, shownWidth, shownHeight, nullptr);
+        }
+        glViewport(0, 0, shownWidth, shownHeight);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        runModuleFrame(module, frameSeconds);
+        if (given.doubleBuffered) {
+            glXSwapBuffers(given.display, given.window);
+        } else {
+            glFlush();
+        }
+        return FrameOutcome::drawn;
+    });
+}
+
+}  // namespace
+
+int runInGivenWindow(const ModuleExports& module, const HostOptions& options, unsigned long window) {
+    GivenWindow given;
+    given.display = XOpenDisplay(nullptr);
+    if (!given.display) {
+        std::fprintf(stderr, "pyrelume-host: no display\n");
+        return exitFailure;
+    }
+    watchForLostDisplay(given.display);
+    given.window = window;
+    int status = exitSuccess;
+    {
+        XErrorTrap errors(given.display);
+        std::string message;
+        const bool attached = attachContext(given, message) && !errors.seen();
+        if (attached) given.limit = currentDrawableLimit();
+        if (attached && !drawableFits(given.width, given.height, given.limit, message)) {
+            std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", window, message.c_str());
+            status = exitFailure;
+        } else if (!attached) {
+            // An error from the server: the window went, or it cannot be
+            // drawn in for a reason of its own.
+            XWindowAttributes attributes;
+            if (message.empty()) {
+                message = XGetWindowAttributes(given.display, window, &attributes)
+                              ? "OpenGL cannot draw in the window"
+                              : "the window is gone";
+            }
+            // A daemon that stops us as it starts us takes its window away.
+            if (!stopRequested()) {
+                std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", window, message.c_str());
+            }
+            status = exitFailure;
+        } else {
+            glViewport(0, 0, given.width, given.height);
+            if (startModule(module, given.width, given.height, nullptr)) {
+                status = drawFrames(module, options, given, errors);
+                module.EndStuff();
+            } else {
+                status = exitFailure;
+            }
+        }
+        if (given.context) {
+            glXMakeCurrent(given.display, 0, nullptr);
+            glXDestroyContext(given.display, given.context);
+        }
+    }
+    XCloseDisplay(given.display);
+    return status;
+}

@@ -1,0 +1,156 @@
+// Full screen over several monitors: one host process per monitor, each told
+// its monitor through the desktop area, so every monitor burns its own part
+// of the desktop at its own size. This process only starts them, passes on
+// SIGTERM and SIGINT, and ends them all when one ends.
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <cstdio>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "host/exit_status.h"
+#include "host/host_system.h"
+#include "host/x11/argument_vector.h"
+
+extern char** environ;
+
+namespace {
+
+struct Child {
+    pid_t pid;
+    bool running;
+};
+
+// The environment of one child: ours, with its monitor as the desktop area.
+std::vector<std::string> childEnvironment(const DesktopArea& monitor) {
+    const std::string prefix = std::string(desktopAreaVariable) + "=";
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        if (std::string(*variable).compare(0, prefix.size(), prefix) != 0) variables.push_back(*variable);
+    }
+    variables.push_back(prefix + formatDesktopArea(monitor));
+    return variables;
+}
+
+// How long the children have to end once asked, before they are killed: a
+// stopped or hung one must not keep the saver, and so the screen, for ever.
+constexpr int endGraceSeconds = 3;
+
+void signalRunning(const std::vector<Child>& children, int signal) {
+    for (const Child& child : children) {
+        if (!child.running) continue;
+        kill(child.pid, signal);
+        // A stopped child takes its signal only once it runs again.
+        if (signal != SIGKILL) kill(child.pid, SIGCONT);
+    }
+}
+
+timespec afterGrace() {
+    timespec at = {};
+    clock_gettime(CLOCK_MONOTONIC, &at);
+    at.tv_sec += endGraceSeconds;
+    return at;
+}
+
+// The time from now until a moment; false once it has come.
+bool timeUntil(const timespec& at, timespec& left) {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long nanoseconds = (at.tv_sec - now.tv_sec) * 1000000000LL + (at.tv_nsec - now.tv_nsec);
+    if (nanoseconds <= 0) return false;
+    left.tv_sec = static_cast<time_t>(nanoseconds / 1000000000LL);
+    left.tv_nsec = static_cast<long>(nanoseconds % 1000000000LL);
+    return true;
+}
+
+}  // namespace
+
+int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
+    // Signals wait in a queue that the loop below reads: none is lost
+    // between a check and a wait.
+    sigset_t watched;
+    sigemptyset(&watched);
+    sigaddset(&watched, SIGCHLD);
+    sigaddset(&watched, SIGTERM);
+    sigaddset(&watched, SIGINT);
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &watched, &previous);
+    if (stopRequested()) return exitSuccess;  // stopped before any run began
+
+    const pid_t parent = getpid();
+    std::vector<Child> children;
+    bool failed = false;
+    for (const DesktopArea& monitor : monitors) {
+        std::vector<std::string> variables = childEnvironment(monitor);
+        std::vector<char*> environment = argumentVector(variables);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            sigprocmask(SIG_SETMASK, &previous, nullptr);
+            // A fire must not outlive its parent, whatever ended the parent.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(exitFailure);
+            execve("/proc/self/exe", argv, environment.data());
+            _exit(127);
+        }
+        if (pid < 0) {
+            std::fprintf(stderr, "pyrelume-host: cannot start a process for each monitor\n");
+            failed = true;
+            break;
+        }
+        children.push_back({pid, true});
+    }
+    if (failed) signalRunning(children, SIGTERM);
+
+    size_t running = children.size();
+    bool ending = failed;
+    timespec killAt = {};  // once ending: when those still running are killed
+    if (ending) killAt = afterGrace();
+    bool killed = false;
+    while (running > 0) {
+        int signal = 0;
+        if (!ending || killed) {
+            if (sigwait(&watched, &signal) != 0) continue;
+        } else {
+            timespec wait = {};
+            const bool graceLeft = timeUntil(killAt, wait);
+            signal = graceLeft ? sigtimedwait(&watched, nullptr, &wait) : -1;
+            if (signal < 0 && graceLeft && errno == EINTR) continue;
+            if (signal < 0) {
+                std::fprintf(stderr, "pyrelume-host: a monitor's process did not end; killed it\n");
+                signalRunning(children, SIGKILL);
+                killed = true;
+                failed = true;
+                signal = SIGCHLD;
+            }
+        }
+        if (signal != SIGCHLD) {
+            if (!ending) killAt = afterGrace();
+            ending = true;
+            signalRunning(children, signal);
+            continue;
+        }
+        int status = 0;
+        pid_t pid = 0;
+        while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
+            for (Child& child : children) {
+                if (child.pid != pid || !child.running) continue;
+                child.running = false;
+                --running;
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+            }
+            // One monitor's run ended (Escape, its time, a failure): the
+            // saver ends on every monitor.
+            if (!ending) {
+                ending = true;
+                killAt = afterGrace();
+                signalRunning(children, SIGTERM);
+            }
+        }
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return failed ? exitFailure : exitSuccess;
+}

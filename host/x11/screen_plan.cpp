@@ -1,0 +1,139 @@
+// Where a run shows its fire, decided before the module is loaded: the
+// module's platform layer reads the desktop area from the environment when
+// it first talks to the X server.
+#include "host/host_system.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/exit_status.h"
+#include "platform/posix/x_error_trap.h"
+
+namespace {
+
+struct ServerConnection {
+    Display* display = XOpenDisplay(nullptr);
+    ~ServerConnection() {
+        if (display) XCloseDisplay(display);
+    }
+};
+
+// The monitors as the server describes them (RandR 1.5 also knows monitors
+// made with xrandr --setmonitor), each lying inside the root.
+std::vector<DesktopArea> listMonitors(Display* display, int rootWidth, int rootHeight) {
+    std::vector<DesktopArea> monitors;
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XRRQueryExtension(display, &eventBase, &errorBase) ||
+        !XRRQueryVersion(display, &major, &minor) || major * 100 + minor < 105) {
+        return monitors;
+    }
+    int count = 0;
+    XRRMonitorInfo* info = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+    for (int i = 0; i < count; ++i) {
+        const DesktopArea area = {info[i].x, info[i].y, info[i].width, info[i].height};
+        if (desktopAreaFits(area, rootWidth, rootHeight)) monitors.push_back(area);
+    }
+    if (info) XRRFreeMonitors(info);
+    return monitors;
+}
+
+// The part of the root that a window covers, or false when it covers none.
+bool windowArea(Display* display, unsigned long window, int rootWidth, int rootHeight,
+                DesktopArea& area) {
+    XWindowAttributes attributes;
+    int left = 0;
+    int top = 0;
+    Window child = 0;
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XTranslateCoordinates(display, window, attributes.root, 0, 0, &left, &top, &child)) {
+        return false;
+    }
+    const int right = std::min(left + attributes.width, rootWidth);
+    const int bottom = std::min(top + attributes.height, rootHeight);
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    if (right <= left || bottom <= top) return false;
+    area = {left, top, right - left, bottom - top};
+    return true;
+}
+
+// An empty variable counts as unset, as a shell's "VAR=" usually means.
+const char* setVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+void useArea(ScreenPlan& plan, const DesktopArea& area) {
+    plan.area = area;
+    setenv(desktopAreaVariable, formatDesktopArea(area).c_str(), 1);
+}
+
+}  // namespace
+
+int planScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& message) {
+    const char* areaText = setVariable(desktopAreaVariable);
+    if (areaText && !parseDesktopArea(areaText, plan.area)) {
+        message = std::string(desktopAreaVariable) + "=" + ShowEscaped(areaText) + " is not WxH+X+Y";
+        return exitUsage;
+    }
+    plan.givenWindow = options.windowId;
+    // A saver daemon names its window in the environment; a run asked for
+    // in a window of our own or off screen keeps to that.
+    const char* daemonWindow = setVariable("XSCREENSAVER_WINDOW");
+    if (!plan.givenWindow && daemonWindow && !options.headless && options.fullscreen &&
+        !ParseWindowId(daemonWindow, plan.givenWindow)) {
+        message = "XSCREENSAVER_WINDOW=" + ShowEscaped(daemonWindow) + " is not a window id";
+        return exitUsage;
+    }
+
+    const ServerConnection connection;
+    Display* display = connection.display;
+    if (!display) {
+        message = "no display (set DISPLAY, or run tools/run-demo.sh)";
+        return exitFailure;
+    }
+    const int rootWidth = DisplayWidth(display, DefaultScreen(display));
+    const int rootHeight = DisplayHeight(display, DefaultScreen(display));
+    if (areaText && !desktopAreaFits(plan.area, rootWidth, rootHeight)) {
+        message = std::string(desktopAreaVariable) + "=" + ShowEscaped(areaText) + " lies outside the " +
+                  std::to_string(rootWidth) + "x" + std::to_string(rootHeight) + " screen";
+        return exitUsage;
+    }
+
+    // -root: the daemon's window when it names one, else the root itself.
+    if (!plan.givenWindow && options.root) plan.givenWindow = DefaultRootWindow(display);
+    if (plan.givenWindow) {
+        XErrorTrap errors(display);
+        DesktopArea covered = {};
+        const bool onScreen = windowArea(display, plan.givenWindow, rootWidth, rootHeight, covered);
+        if (errors.seen()) {
+            char text[64];
+            std::snprintf(text, sizeof text, "no window 0x%lx on this display", plan.givenWindow);
+            message = text;
+            return exitFailure;
+        }
+        // The fire burns the part of the screen that the window covers,
+        // lined up with it, unless the caller named another part.
+        if (!areaText && onScreen) useArea(plan, covered);
+        return exitSuccess;
+    }
+    if (options.headless || !options.fullscreen) return exitSuccess;
+    if (areaText) {
+        plan.onArea = true;
+        return exitSuccess;
+    }
+    std::vector<DesktopArea> monitors = listMonitors(display, rootWidth, rootHeight);
+    if (monitors.size() >= 2) {
+        plan.monitors = std::move(monitors);
+    } else if (monitors.size() == 1) {
+        plan.onArea = true;
+        useArea(plan, monitors[0]);
+    }
+    return exitSuccess;
+}
