@@ -10,7 +10,7 @@
 #include <type_traits>
 
 #include "platform/desktop_handoff.h"
-#include "platform/posix/picture_file.h"
+#include "platform/posix/picture/picture_file.h"
 
 namespace {
 
