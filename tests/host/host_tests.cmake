@@ -55,3 +55,6 @@ if(TARGET pyrelume-host)
   set_tests_properties(saver_daemon_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
     RESOURCE_LOCK root_window ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 900 SKIP_RETURN_CODE 77)
 endif()
+
+# The Windows host's own PNG writer, checked here against libpng.
+pyrelume_test(png_stored_test SOURCES host/png_stored_test.cpp LIBS pyrelume_png_stored pyrelume_test_support)
