@@ -60,7 +60,7 @@ void FireState::removeDeadBurners() {
     while (j < burnerCount) {
         const Burner& burner = burners[j];
         bool burning = false;
-        for (int32_t i = 0; i < width; ++i) burning |= burner.strength[i] > 0;
+        for (int32_t i = 0; i < width && !burning; ++i) burning = burner.strength[i] > 0;
         if (burner.lifeTimer < 0.0f || !burning) {
             --burnerCount;
             if (j != burnerCount) burners[j] = burners[burnerCount];
