@@ -20,7 +20,22 @@ uint8_t clampedByte(uint16_t value) { return static_cast<uint8_t>(value < 255 ? 
 
 // Entry i as the 4 bytes red, green, blue, alpha, in memory order.
 void packPalette(const PaletteEntry (&palette)[256], PackedPalette& packed) {
-    for (int i = 0; i < 256; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four entries at a time: for an unsigned 16-bit v, v - max(v - 255, 0)
+    // is min(v, 255), which packing into bytes then keeps as it is.
+    static_assert(sizeof(PaletteEntry) == 8, "four 16-bit channels and nothing between");
+    const __m128i top = _mm_set1_epi16(255);
+    const auto clampedPair = [top](const PaletteEntry* pair) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
+        return _mm_sub_epi16(v, _mm_subs_epu16(v, top));
+    };
+    for (; i < 256; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&packed[i]),
+                         _mm_packus_epi16(clampedPair(&palette[i]), clampedPair(&palette[i + 2])));
+    }
+#endif
+    for (; i < 256; ++i) {
         const uint8_t bytes[4] = {clampedByte(palette[i].red), clampedByte(palette[i].green),
                                   clampedByte(palette[i].blue), clampedByte(palette[i].alpha)};
         std::memcpy(&packed[i], bytes, 4);
