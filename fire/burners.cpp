@@ -60,7 +60,7 @@ void FireState::removeDeadBurners() {
     while (j < burnerCount) {
         const Burner& burner = burners[j];
         bool burning = false;
-        for (int32_t i = 0; i < width; ++i) burning |= burner.strength[i] > 0;
+        for (int32_t i = 0; i < width && !burning; ++i) burning = burner.strength[i] > 0;
         if (burner.lifeTimer < 0.0f || !burning) {
             --burnerCount;
             if (j != burnerCount) burners[j] = burners[burnerCount];
@@ -87,9 +87,14 @@ void FireState::advanceBurners(float dt) {
 
         const int32_t leftColumn = truncToInt(burner.leftEdge);
         const int32_t rightColumn = truncToInt(burner.rightEdge);
-        for (int32_t m = leftColumn > 0 ? leftColumn : 0; m < width && m < rightColumn; ++m) {
+        const int32_t firstColumn = leftColumn > 0 ? leftColumn : 0;
+        // Column m's speed is entry (speedOffset + m) mod W, walked beside m
+        // rather than divided out for every column.
+        int32_t speedColumn = firstColumn < width ? (burner.speedOffset + firstColumn) % width : 0;
+        for (int32_t m = firstColumn; m < width && m < rightColumn;
+             ++m, speedColumn = speedColumn + 1 < width ? speedColumn + 1 : 0) {
             if (burner.strength[m] <= 0) continue;
-            const float speed = burner.frontSpeed[(burner.speedOffset + m) % width];
+            const float speed = burner.frontSpeed[speedColumn];
             const float newRow = burner.frontRow[m] - dt * speed;
             const int32_t row = truncToInt(newRow);
             const int32_t oldRow = truncToInt(burner.frontRow[m]);

@@ -20,7 +20,22 @@ uint8_t clampedByte(uint16_t value) { return static_cast<uint8_t>(value < 255 ? 
 
 // Entry i as the 4 bytes red, green, blue, alpha, in memory order.
 void packPalette(const PaletteEntry (&palette)[256], PackedPalette& packed) {
-    for (int i = 0; i < 256; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four entries at a time: for an unsigned 16-bit v, v - max(v - 255, 0)
+    // is min(v, 255), which packing into bytes then keeps as it is.
+    static_assert(sizeof(PaletteEntry) == 8, "four 16-bit channels and nothing between");
+    const __m128i top = _mm_set1_epi16(255);
+    const auto clampedPair = [top](const PaletteEntry* pair) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
+        return _mm_sub_epi16(v, _mm_subs_epu16(v, top));
+    };
+    for (; i < 256; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&packed[i]),
+                         _mm_packus_epi16(clampedPair(&palette[i]), clampedPair(&palette[i + 2])));
+    }
+#endif
+    for (; i < 256; ++i) {
         const uint8_t bytes[4] = {clampedByte(palette[i].red), clampedByte(palette[i].green),
                                   clampedByte(palette[i].blue), clampedByte(palette[i].alpha)};
         std::memcpy(&packed[i], bytes, 4);
@@ -39,10 +54,13 @@ inline uint8_t saturatedSum(uint8_t a, uint8_t b) {
 template <bool withDesktopColour>
 inline __m128i desktopAddend(const uint8_t* desktop) {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(desktop));
-    const __m128i addend = _mm_and_si128(d, _mm_set1_epi32(static_cast<int>(0xff000000u)));
-    if (!withDesktopColour) return addend;
-    // A 16-bit shift moves a neighbour's low bit into bit 7; the mask drops it.
-    return _mm_or_si128(addend, _mm_and_si128(_mm_srli_epi16(d, 1), _mm_set1_epi32(0x007f7f7f)));
+    if (!withDesktopColour) {
+        return _mm_and_si128(d, _mm_set1_epi32(static_cast<int>(0xff000000u)));
+    }
+    // c - (c + 1) / 2 is c / 2 rounded down, and the mark, averaged with 0
+    // from a zeroed copy, stays whole: three operations rather than four.
+    const __m128i colour = _mm_and_si128(d, _mm_set1_epi32(0x00ffffff));
+    return _mm_sub_epi8(d, _mm_avg_epu8(colour, _mm_setzero_si128()));
 }
 
 template <bool withDesktopColour>
@@ -54,6 +72,37 @@ inline void composeFour(__m128i fire, const uint8_t* desktop, uint8_t* out) {
 inline __m128i paletteFour(const uint8_t* heat, const PackedPalette& packed) {
     return _mm_set_epi32(static_cast<int>(packed[heat[3]]), static_cast<int>(packed[heat[2]]),
                          static_cast<int>(packed[heat[1]]), static_cast<int>(packed[heat[0]]));
+}
+
+// Sixteen pixels of one palette entry; written out rather than looped, as
+// the compiler keeps the loop. Entry 0 (the cold end of every scheme) adds
+// nothing, and the desktop part is the whole pixel.
+template <bool withDesktopColour>
+inline void composeSixteenAlike(uint32_t entry, const uint8_t* desktop, uint8_t* out) {
+    if (entry == 0) {
+        const auto store = [](uint8_t* to, __m128i pixels) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), pixels);
+        };
+        store(out, desktopAddend<withDesktopColour>(desktop));
+        store(out + 16, desktopAddend<withDesktopColour>(desktop + 16));
+        store(out + 32, desktopAddend<withDesktopColour>(desktop + 32));
+        store(out + 48, desktopAddend<withDesktopColour>(desktop + 48));
+        return;
+    }
+    const __m128i fire = _mm_set1_epi32(static_cast<int>(entry));
+    composeFour<withDesktopColour>(fire, desktop, out);
+    composeFour<withDesktopColour>(fire, desktop + 16, out + 16);
+    composeFour<withDesktopColour>(fire, desktop + 32, out + 32);
+    composeFour<withDesktopColour>(fire, desktop + 48, out + 48);
+}
+
+template <bool withDesktopColour>
+inline void composeSixteen(const uint8_t* heat, const PackedPalette& packed,
+                           const uint8_t* desktop, uint8_t* out) {
+    composeFour<withDesktopColour>(paletteFour(heat, packed), desktop, out);
+    composeFour<withDesktopColour>(paletteFour(heat + 4, packed), desktop + 16, out + 16);
+    composeFour<withDesktopColour>(paletteFour(heat + 8, packed), desktop + 32, out + 32);
+    composeFour<withDesktopColour>(paletteFour(heat + 12, packed), desktop + 48, out + 48);
 }
 #endif
 
@@ -70,15 +119,9 @@ void composeRow(const uint8_t* heat, const uint8_t* desktop, uint8_t* out, int32
         const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(heat + x));
         const int sameAsNext = _mm_movemask_epi8(_mm_cmpeq_epi8(h, _mm_srli_si128(h, 1)));
         if ((sameAsNext & 0x7fff) == 0x7fff) {
-            const __m128i fire = _mm_set1_epi32(static_cast<int>(packed[heat[x]]));
-            for (int32_t k = x; k < x + 16; k += 4) {
-                composeFour<withDesktopColour>(fire, desktop + 4 * k, out + 4 * k);
-            }
+            composeSixteenAlike<withDesktopColour>(packed[heat[x]], desktop + 4 * x, out + 4 * x);
         } else {
-            for (int32_t k = x; k < x + 16; k += 4) {
-                composeFour<withDesktopColour>(paletteFour(heat + k, packed), desktop + 4 * k,
-                                               out + 4 * k);
-            }
+            composeSixteen<withDesktopColour>(heat + x, packed, desktop + 4 * x, out + 4 * x);
         }
     }
     for (; x + 4 <= w; x += 4) {

@@ -106,6 +106,7 @@ public:
     int32_t desktopMapStorageBytes() const { return (height + 4) * width * 4; }
 
 private:
+    void scrollCoolingAndPropagateHeat();
     void scorchDesktop(int32_t column, int32_t oldRow);
     void buildCoolingNoise();
     void buildPalette();

@@ -12,8 +12,7 @@ void FireState::step(double dt) {
     const float seconds = firenum::boundedStepSeconds(dt);
     runSpawnTimer(seconds);
     runPeriodicReset(seconds);
-    scrollCoolingMap();
-    propagateHeat();
+    scrollCoolingAndPropagateHeat();
     warpOrCopy();
     composeRgba();
     fireUploadTexture(fireTexture, width, height, rgbaBuffer);

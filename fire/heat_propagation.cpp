@@ -4,6 +4,8 @@
 // Indices run linearly over the rows, so the left neighbour of column 0 is
 // the last cell of the row above; that is how the fire is meant to spread,
 // and it lets one flat loop cover the whole field.
+#include <cstring>
+
 #include "fire/fire_state.h"
 
 #if defined(__SSE2__)
@@ -17,21 +19,20 @@ inline uint8_t cooled(int32_t up, int32_t down, int32_t left, int32_t right, int
     return static_cast<uint8_t>(v < 0 ? 0 : v);
 }
 
-}  // namespace
-
-void FireState::propagateHeat() {
-    const int32_t w = width;
-    const int32_t count = width * height;
-    const uint8_t* __restrict source = heatARows;
-    const uint8_t* __restrict cooling = coolingMap;
-    uint8_t* __restrict target = heatBRows - w;  // one row above the source cell
-    int32_t j = 0;
+// Cells j0 to j1 - 1, cell j cooled by cooling[j - j0]. With scroll, each
+// cooling byte is also stored to scrolled[j - j0], which may lie inside the
+// cooling bytes one row back: each byte is read before the pass writes over it.
+template <bool scroll>
+void propagateCells(const uint8_t* __restrict source, uint8_t* __restrict target, int32_t w,
+                    int32_t j0, int32_t j1, const uint8_t* cooling, uint8_t* scrolled) {
+    target -= w;  // one row above the source cell
+    int32_t j = j0;
 #if defined(__SSE2__)
     // Sixteen cells at a time; the sum of four bytes needs 16-bit lanes, the
     // quarter of it fits a byte again, and the saturating subtraction is the
     // clamp at 0.
     const __m128i zero = _mm_setzero_si128();
-    for (; j + 16 <= count; j += 16) {
+    for (; j + 16 <= j1; j += 16) {
         const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + j - w));
         const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + j + w));
         const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + j - 1));
@@ -44,11 +45,32 @@ void FireState::propagateHeat() {
             _mm_add_epi16(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(right, zero)));
         const __m128i quarter =
             _mm_packus_epi16(_mm_srli_epi16(sumLow, 2), _mm_srli_epi16(sumHigh, 2));
-        const __m128i cool = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cooling + j));
+        const __m128i cool = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cooling + j - j0));
+        if (scroll) _mm_storeu_si128(reinterpret_cast<__m128i*>(scrolled + j - j0), cool);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + j), _mm_subs_epu8(quarter, cool));
     }
 #endif
-    for (; j < count; ++j) {
-        target[j] = cooled(source[j - w], source[j + w], source[j - 1], source[j + 1], cooling[j]);
+    for (; j < j1; ++j) {
+        const uint8_t cool = cooling[j - j0];
+        if (scroll) scrolled[j - j0] = cool;
+        target[j] = cooled(source[j - w], source[j + w], source[j - 1], source[j + 1], cool);
     }
+}
+
+}  // namespace
+
+void FireState::propagateHeat() {
+    propagateCells<false>(heatARows, heatBRows, width, 0, width * height, coolingMap, nullptr);
+}
+
+void FireState::scrollCoolingAndPropagateHeat() {
+    // As scrollCoolingMap then propagateHeat, in one pass over the cooling
+    // map: row r + 1 cools row r and moves up to it, and the first row, kept
+    // aside, cools the last.
+    uint8_t firstRow[maxFireWidth];
+    const int32_t w = width;
+    const int32_t moved = w * (height - 1);
+    std::memcpy(firstRow, coolingMap, static_cast<size_t>(w));
+    propagateCells<true>(heatARows, heatBRows, w, 0, moved, coolingMap + w, coolingMap);
+    propagateCells<true>(heatARows, heatBRows, w, moved, w * height, firstRow, coolingMap + moved);
 }

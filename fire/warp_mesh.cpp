@@ -142,40 +142,6 @@ inline void sampleFourRowsInside(const SampleRow* rows, int32_t s, const uint8_t
 }
 #endif
 
-// Whether count bytes all hold value; sixteen or eight at a time, the last
-// load overlapping the others rather than a byte at a time.
-bool holdsOnly(const uint8_t* bytes, int32_t count, uint8_t value) {
-#if defined(__SSE2__)
-    if (count >= 16) {
-        const __m128i pattern = _mm_set1_epi8(static_cast<char>(value));
-        __m128i differ = _mm_setzero_si128();
-        for (int32_t i = 0; i + 16 < count; i += 16) {
-            const __m128i part = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-            differ = _mm_or_si128(differ, _mm_xor_si128(part, pattern));
-        }
-        const __m128i last =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + count - 16));
-        differ = _mm_or_si128(differ, _mm_xor_si128(last, pattern));
-        return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xffff;
-    }
-#endif
-    if (count < 8) {
-        for (int32_t i = 0; i < count; ++i) {
-            if (bytes[i] != value) return false;
-        }
-        return true;
-    }
-    const uint64_t pattern = value * 0x0101010101010101ull;
-    uint64_t differ = 0;
-    uint64_t word;
-    for (int32_t i = 0; i + 8 < count; i += 8) {
-        std::memcpy(&word, bytes + i, 8);
-        differ |= word ^ pattern;
-    }
-    std::memcpy(&word, bytes + count - 8, 8);
-    return (differ | (word ^ pattern)) == 0;
-}
-
 // The box around the starts and ends of rows first to last of a block. Each
 // edge adds one fixed step per row, and a rounded sum never moves against
 // its step, so the edges are monotone and their ends bound them.
@@ -196,13 +162,78 @@ SampleBox boxAround(const SampleRow& first, const SampleRow& last) {
     return box;
 }
 
+// A bit for each byte of heatB, rows -2 to the last, set where the byte is 0.
+// Most of a burning field is cold, and no other single value covers a block;
+// with the bits a box is checked a row at a time in a word or two.
+class ZeroBits {
+public:
+    static constexpr int32_t maxRows = maxFireWidth + 2 * maxCellSize;
+    static constexpr int32_t maxWordsPerRow = maxFireWidth / 64;
+
+    // False, holding nothing, for a buffer larger than the room kept here.
+    bool build(const uint8_t* heatB, int32_t w, const SampleBounds& bounds) {
+        const int32_t firstRow = static_cast<int32_t>(bounds.firstRow);
+        rows = static_cast<int32_t>(bounds.lastRow) - firstRow + 1;
+        wordsPerRow = (w + 63) / 64;
+        if (w <= 0 || w > maxFireWidth || rows <= 0 || rows > maxRows) return false;
+        rowZero = -firstRow;
+        for (int32_t r = 0; r < rows; ++r) {
+            const uint8_t* bytes = heatB + static_cast<std::ptrdiff_t>(r + firstRow) * w;
+            uint64_t* out = words + static_cast<std::ptrdiff_t>(r) * wordsPerRow;
+            for (int32_t k = 0; k < wordsPerRow; ++k) out[k] = 0;
+            int32_t x = 0;
+#if defined(__SSE2__)
+            // A word at a time, kept in a register until it is whole.
+            const __m128i zero = _mm_setzero_si128();
+            const auto zerosOf = [zero](const uint8_t* sixteen) {
+                const __m128i part = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen));
+                return static_cast<uint64_t>(
+                    static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(part, zero))));
+            };
+            for (; x + 64 <= w; x += 64) {
+                out[x >> 6] = zerosOf(bytes + x) | zerosOf(bytes + x + 16) << 16 |
+                              zerosOf(bytes + x + 32) << 32 | zerosOf(bytes + x + 48) << 48;
+            }
+#endif
+            for (; x < w; ++x) {
+                out[x >> 6] |= static_cast<uint64_t>(bytes[x] == 0) << (x & 63);
+            }
+        }
+        return true;
+    }
+
+    // Whether columns x0..x1 of rows y0..y1 (inside the buffer) are all 0.
+    bool allZero(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+        const int32_t k0 = x0 >> 6, k1 = x1 >> 6;
+        const uint64_t firstMask = ~0ull << (x0 & 63);
+        const uint64_t lastMask = ~0ull >> (63 - (x1 & 63));
+        for (int32_t y = y0; y <= y1; ++y) {
+            const uint64_t* row = words + static_cast<std::ptrdiff_t>(y + rowZero) * wordsPerRow;
+            if (k0 == k1) {
+                const uint64_t mask = firstMask & lastMask;
+                if ((row[k0] & mask) != mask) return false;
+                continue;
+            }
+            if ((row[k0] & firstMask) != firstMask || (row[k1] & lastMask) != lastMask) return false;
+            for (int32_t k = k0 + 1; k < k1; ++k) {
+                if (row[k] != ~0ull) return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    uint64_t words[maxRows * maxWordsPerRow];
+    int32_t rows = 0, wordsPerRow = 0, rowZero = 0;
+};
+
 // Whether every pixel of heatB that rows inside the buffer within the box
-// can sample holds one value. Each sample lies between its row's start and
-// end, but for rounding: at most 64 additions of a step rounded to a float of
-// a length under 1024 stray less than 1/1000 of a pixel, so one pixel more on
-// each side of the box holds every sample's truncation.
-bool uniformSource(const SampleBox& box, const uint8_t* heatB, int32_t w,
-                   const SampleBounds& bounds, uint8_t& value) {
+// can sample is 0. Each sample lies between its row's start and end, but for
+// rounding: at most 64 additions of a step rounded to a float of a length
+// under 1024 stray less than 1/1000 of a pixel, so one pixel more on each
+// side of the box holds every sample's truncation.
+bool coldSource(const SampleBox& box, const SampleBounds& bounds, const ZeroBits* zeroBits) {
+    if (!zeroBits) return false;
     const auto clampedTo = [](int32_t v, int32_t low, int32_t high) {
         return v < low ? low : (v > high ? high : v);
     };
@@ -213,57 +244,48 @@ bool uniformSource(const SampleBox& box, const uint8_t* heatB, int32_t w,
     const int32_t x1 = clampedTo(static_cast<int32_t>(box.highX) + 1, 0, lastColumn);
     const int32_t y0 = clampedTo(static_cast<int32_t>(box.lowY) - 1, firstRow, lastRow);
     const int32_t y1 = clampedTo(static_cast<int32_t>(box.highY) + 1, firstRow, lastRow);
-    value = heatB[static_cast<std::ptrdiff_t>(y0) * w + x0];
-    for (int32_t y = y0; y <= y1; ++y) {
-        if (!holdsOnly(heatB + static_cast<std::ptrdiff_t>(y) * w + x0, x1 - x0 + 1, value)) {
-            return false;
-        }
-    }
-    return true;
+    return zeroBits->allZero(x0, x1, y0, y1);
 }
 
-// Rows of a block all set to value, with wide stores as in holdsOnly, since
-// a call per short row costs more than the stores.
-void fillRows(const SampleRow* rows, int32_t count, int32_t s, uint8_t value) {
+// Rows of a block all set to 0, with wide stores, since a call per short
+// row costs more than the stores.
+void clearRows(const SampleRow* rows, int32_t count, int32_t s) {
     for (int32_t t = 0; t < count; ++t) {
         uint8_t* out = rows[t].out;
 #if defined(__SSE2__)
         if (s >= 16) {
-            const __m128i pattern = _mm_set1_epi8(static_cast<char>(value));
+            const __m128i zero = _mm_setzero_si128();
             for (int32_t i = 0; i + 16 < s; i += 16) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pattern);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), zero);
             }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + s - 16), pattern);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + s - 16), zero);
             continue;
         }
 #endif
         if (s < 8) {
-            std::memset(out, value, static_cast<size_t>(s));
+            std::memset(out, 0, static_cast<size_t>(s));
             continue;
         }
-        const uint64_t pattern = value * 0x0101010101010101ull;
-        for (int32_t i = 0; i + 8 < s; i += 8) std::memcpy(out + i, &pattern, 8);
-        std::memcpy(out + s - 8, &pattern, 8);
+        const uint64_t zero = 0;
+        for (int32_t i = 0; i + 8 < s; i += 8) std::memcpy(out + i, &zero, 8);
+        std::memcpy(out + s - 8, &zero, 8);
     }
 }
 
 // The rows of a block four at a time; where the buffer around the rows of a
-// block inside it holds one value, as it does wherever the field is cold,
-// they are filled without sampling.
+// block inside it is cold, they are cleared without sampling.
 template <bool clamped>
 void sampleBlock(SampleRow* rows, int32_t s, const uint8_t* heatB, int32_t w,
-                 const SampleBounds& bounds) {
+                 const SampleBounds& bounds, const ZeroBits* zeroBits) {
     const double size = s;
     for (int32_t t = 0; t < s; t += 4) {
         const int32_t count = s - t < 4 ? s - t : 4;
-        uint8_t value;
-        if (!clamped &&
-            uniformSource(boxAround(rows[t], rows[t + count - 1]), heatB, w, bounds, value)) {
-            fillRows(rows + t, count, s, value);
+        if (!clamped && coldSource(boxAround(rows[t], rows[t + count - 1]), bounds, zeroBits)) {
+            clearRows(rows + t, count, s);
             continue;
         }
-        // Two divisions per row: skipped for filled rows, they would cost
-        // more than the fill.
+        // Two divisions per row: skipped for cleared rows, they would cost
+        // more than clearing them.
         for (int32_t k = t; k < t + count; ++k) {
             rows[k].stepX = static_cast<float>((rows[k].endX - rows[k].x) / size);
             rows[k].stepY = static_cast<float>((rows[k].endY - rows[k].y) / size);
@@ -318,17 +340,22 @@ void FireState::relaxMesh() {
     }
 }
 
-void FireState::warpHeat() {
-    for (int32_t b = 0; b < meshRows - 1; ++b) {
-        for (int32_t a = 0; a < meshColumns - 1; ++a) warpCell(a, b);
-    }
+namespace {
+
+// The rows and columns of heatB that the samples of fire's warp may take.
+SampleBounds sampleBoundsOf(const FireState& fire) {
+    return SampleBounds{fire.width - 1.0, -2.0,
+                        static_cast<double>(fire.height + 2 * fire.cellSize - 3)};
 }
 
-void FireState::warpCell(int32_t a, int32_t b) {
-    const int32_t s = cellSize;
+// Mesh cell (a, b)'s block of heatA, sampled from heatB; zeroBits, when
+// given, must describe heatB as it is.
+void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) {
+    const int32_t s = fire.cellSize;
     const bool inMesh = a >= 0 && a < meshColumns - 1 && b >= 0 && b < meshRows - 1;
-    if (!ready() || !inMesh || s <= 0 || s > maxCellSize) return;
-    const int32_t w = width;
+    if (!fire.ready() || !inMesh || s <= 0 || s > maxCellSize) return;
+    const int32_t w = fire.width;
+    MeshVertex* const mesh = fire.mesh;
     const MeshVertex& topLeft = vertexAt(mesh, a, b);
     const MeshVertex& topRight = vertexAt(mesh, a + 1, b);
     const MeshVertex& bottomLeft = vertexAt(mesh, a, b + 1);
@@ -339,7 +366,7 @@ void FireState::warpCell(int32_t a, int32_t b) {
     const float rightStepX = (bottomRight.x - topRight.x) / sizeF;
     const float rightStepY = (bottomRight.y - topRight.y) / sizeF;
 
-    const SampleBounds bounds{w - 1.0, -2.0, static_cast<double>(height + 2 * s - 3)};
+    const SampleBounds bounds = sampleBoundsOf(fire);
 
     // The rows of the block, each with its own start and end; the edges are
     // walked by repeated addition, row after row. The steps along the rows
@@ -353,7 +380,7 @@ void FireState::warpCell(int32_t a, int32_t b) {
         row.y = leftY;
         row.endX = rightX;
         row.endY = rightY;
-        row.out = heatARows + static_cast<std::ptrdiff_t>(b * s + t) * w + a * s;
+        row.out = fire.heatARows + static_cast<std::ptrdiff_t>(b * s + t) * w + a * s;
         leftX += leftStepX;
         leftY += leftStepY;
         rightX += rightStepX;
@@ -366,12 +393,32 @@ void FireState::warpCell(int32_t a, int32_t b) {
     const bool inside =
         pointInside(bounds, first.x, first.y) && pointInside(bounds, first.endX, first.endY) &&
         pointInside(bounds, last.x, last.y) && pointInside(bounds, last.endX, last.endY);
-    uint8_t value;
-    if (inside && uniformSource(boxAround(first, last), heatBRows, w, bounds, value)) {
-        fillRows(rows, s, s, value);
+    const uint8_t* const heatB = fire.heatBRows;
+    if (inside && coldSource(boxAround(first, last), bounds, zeroBits)) {
+        clearRows(rows, s, s);
     } else if (inside) {
-        sampleBlock<false>(rows, s, heatBRows, w, bounds);
+        sampleBlock<false>(rows, s, heatB, w, bounds, zeroBits);
     } else {
-        sampleBlock<true>(rows, s, heatBRows, w, bounds);
+        sampleBlock<true>(rows, s, heatB, w, bounds, zeroBits);
     }
+}
+
+}  // namespace
+
+void FireState::warpHeat() {
+    if (!ready() || cellSize <= 0 || cellSize > maxCellSize) return;
+    ZeroBits zeroBits;
+    const bool described = zeroBits.build(heatBRows, width, sampleBoundsOf(*this));
+    for (int32_t b = 0; b < meshRows - 1; ++b) {
+        for (int32_t a = 0; a < meshColumns - 1; ++a) {
+            warpBlock(*this, a, b, described ? &zeroBits : nullptr);
+        }
+    }
+}
+
+void FireState::warpCell(int32_t a, int32_t b) {
+    if (!ready() || cellSize <= 0 || cellSize > maxCellSize) return;
+    ZeroBits zeroBits;
+    const bool described = zeroBits.build(heatBRows, width, sampleBoundsOf(*this));
+    warpBlock(*this, a, b, described ? &zeroBits : nullptr);
 }

@@ -149,6 +149,10 @@ TEST(Composition, OnePixelPerBurnStyle) {
         {2, {200, 240, 55, 100}, {255, 20, 0, 155}, {200, 240, 55, 255}},
         {3, {200, 240, 55, 100}, {255, 20, 0, 156}, {200, 240, 55, 255}},
         {3, {4, 8, 12, 16}, {255, 255, 255, 3}, {4, 8, 12, 19}},
+        // Entries beyond a byte, as a palette written from outside may hold,
+        // are held at 255, those of the top bit set too.
+        {1, {300, 65535, 255, 32768}, {0, 0, 0, 0}, {255, 255, 255, 255}},
+        {1, {1000, 254, 256, 0}, {9, 9, 9, 3}, {255, 254, 255, 3}},
         // Styles the registry or the dialog can hold beyond 0 to 3 compose
         // like every style other than 0.
         {5, {200, 0, 10, 248}, {101, 255, 7, 0}, {200, 0, 10, 248}},

@@ -3,6 +3,7 @@
 // clamping to the buffer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -141,20 +142,48 @@ TEST(WarpCell, SamplePositionsTruncateAndHoldToTheBuffer) {
     }
 }
 
-// The warp walks four rows at a time and skips the clamps where a cell
-// cannot leave the buffer; the plain walk must give the same bytes, for a
-// rippled mesh and for one thrown far out.
+// A cold field with hot patches, as a burning fire has: rectangles of up to
+// 40x40 noisy pixels, some a single pixel wide or tall, at random places.
+void fillPatches(uint8_t* bytes, int32_t width, int32_t rows, uint32_t seed) {
+    std::memset(bytes, 0, static_cast<size_t>(width) * rows);
+    lcg::srand(seed);
+    for (int patch = 0; patch < 60; ++patch) {
+        const int32_t x0 = lcg::rand() % width, y0 = lcg::rand() % rows;
+        const int32_t x1 = std::min(width, x0 + 1 + lcg::rand() % 40);
+        const int32_t y1 = std::min(rows, y0 + 1 + lcg::rand() % 40);
+        for (int32_t y = y0; y < y1; ++y) {
+            for (int32_t x = x0; x < x1; ++x) {
+                bytes[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(lcg::rand() >> 7);
+            }
+        }
+    }
+}
+
+// The warp walks four rows at a time, skips the clamps where a cell cannot
+// leave the buffer and clears blocks whose source is cold; the plain walk
+// must give the same bytes, for a rippled mesh and for one thrown far out,
+// over noise and over a cold field with hot patches.
 TEST(WarpCell, MatchesThePlainWalk) {
     struct Case {
         int32_t fireRes;
         float spread;  // largest offset of an interior vertex from the grid
+        bool patches;  // a cold field with hot patches rather than noise
     };
-    const Case cases[] = {{0, 3.0f}, {1, 23.0f}, {2, 49.0f}, {0, 400.0f}, {2, 2000.0f}};
+    const Case cases[] = {{0, 3.0f, false},    {1, 23.0f, false}, {2, 49.0f, false},
+                          {0, 400.0f, false},  {2, 2000.0f, false}, {0, 3.0f, true},
+                          {1, 23.0f, true},    {2, 49.0f, true},  {1, 400.0f, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.fireRes << " spread " << c.spread);
+        SCOPED_TRACE(testing::Message() << c.fireRes << " spread " << c.spread
+                                        << (c.patches ? " patches" : ""));
         auto fire = makeFire(fireSettings(c.fireRes));
-        fillPseudoRandom(fire->heatB, static_cast<size_t>(fire->heatBufferBytes()), 9);
+        if (c.patches) {
+            fillPatches(fire->heatB, fire->width, fire->heatBufferBytes() / fire->width, 9);
+        } else {
+            fillPseudoRandom(fire->heatB, static_cast<size_t>(fire->heatBufferBytes()), 9);
+        }
         rippleMesh(*fire, c.spread, 77);
+        // Not 0, so that a cold block left unwritten shows.
+        std::memset(fire->heatA, 0xab, static_cast<size_t>(fire->heatBufferBytes()));
         std::vector<uint8_t> expected(fire->heatA, fire->heatA + fire->heatBufferBytes());
         const std::vector<int32_t> sources = plainWarpSources(*fire);
         for (size_t i = 0; i < sources.size(); ++i) {
