@@ -41,6 +41,9 @@ EOF
 fi
 
 root=$(mktemp -d /var/tmp/pyrelume-minimal.XXXXXX)
+# mktemp makes the folder for root alone; as the root of a system it must
+# let every user through, as the daemon tests' own user needs.
+chmod 755 "$root"
 trap 'rm -rf --one-file-system "$root"' EXIT
 tar -C "$root" -xzf "$cache/bookworm-minbase.tar.gz"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
