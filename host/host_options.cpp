@@ -1,11 +1,13 @@
 #include "host/host_options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "settings/setting_table.h"
 
@@ -80,13 +82,23 @@ constexpr char sizeValue[] = "a size WIDTHxHEIGHT, each from 1 to 16384";
 constexpr char pathValue[] = "a path";
 constexpr char secondsValue[] = "a number of seconds above 0";
 
-// "NAME=VALUE: FireRes, ... or LimitFPS and a 32-bit whole number".
+// "NAME=VALUE: FireRes, ... or LimitFPS and a 32-bit whole number", the
+// names in the order of ModuleSettings' fields.
 const char* settingExpected() {
     static const std::string text = [] {
+        const ModuleSettings layout = {};
+        const auto at = [&layout](const SettingEntry* entry) {
+            return entry->number ? static_cast<const void*>(&(layout.*entry->number))
+                                 : static_cast<const void*>(&(layout.*entry->flag));
+        };
+        std::vector<const SettingEntry*> entries;
+        for (const SettingEntry& entry : settingTable) entries.push_back(&entry);
+        std::sort(entries.begin(), entries.end(), [&at](const SettingEntry* a, const SettingEntry* b) {
+            return std::less<const void*>()(at(a), at(b));
+        });
         std::string names;
-        const size_t count = sizeof settingTable / sizeof settingTable[0];
-        for (size_t i = 0; i < count; ++i) {
-            names += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + settingTable[i].name;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            names += std::string(i == 0 ? "" : i + 1 == entries.size() ? " or " : ", ") + entries[i]->name;
         }
         return "NAME=VALUE: " + names + " and a 32-bit whole number";
     }();

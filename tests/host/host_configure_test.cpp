@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fixtures/host_process.h"
+#include "fixtures/host_windows.h"
 #include "tests/support/registry_text.h"
 #include "tests/support/temporary_config.h"
 
@@ -29,7 +30,10 @@ Window shownDialog(Display* display) {
     Window* children = nullptr;
     unsigned int count = 0;
     Window found = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+    // A window can vanish between the listing and the questions about it:
+    // the host's own as it exits, GTK's short-lived ones.
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(ignoreXError);
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) count = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
         char* title = nullptr;
         XWindowAttributes attributes;
@@ -42,6 +46,8 @@ Window shownDialog(Display* display) {
         if (title) XFree(title);
     }
     if (children) XFree(children);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     return found;
 }
 
