@@ -25,7 +25,7 @@ if(TARGET pyrelume-host)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK root_window)
   endfunction()
 
-  pyrelume_host_test(host_window_test OpenGL::GLX)
+  pyrelume_host_test(host_window_test OpenGL::GLX X11::Xtst)
   pyrelume_host_test(host_monitors_test X11::Xrandr)
 
   # Several real monitors: Xorg with the dummy driver, started and stopped
