@@ -367,8 +367,8 @@ TEST_F(DaemonRounds, DeactivationEndsEveryHostWithStatusZero) {
         command("-deactivate");
         ASSERT_TRUE(eventually([&] { return hosts().empty(); }, 10.0)) << hosts().size() << " left";
         // The recorders write once their hosts have ended.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_GE(countOf(readFile(statusPath()), "exit ") - before, running);
+        EXPECT_TRUE(eventually([&] { return countOf(readFile(statusPath()), "exit ") - before >= running; }, 10.0))
+            << countOf(readFile(statusPath()), "exit ") - before << " of " << running << " recorded";
         started += running;
     }
     const std::string log = readFile(statusPath());
