@@ -1,6 +1,7 @@
 // Drawing into a window that another program made and owns (a saver
-// daemon's, a settings panel's preview): an OpenGL context on that window,
-// the viewport following its size. The window is never moved, resized or
+// daemon's, a settings panel's preview): OpenGL draws into a pixmap of ours
+// at the window's size, copied into the window after each frame, the
+// viewport following its size. The window is never moved, resized or
 // unmapped from here, so the module is given no window to move aside.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -22,11 +23,38 @@ struct GivenWindow {
     Display* display = nullptr;
     Window window = 0;
     GLXContext context = nullptr;
+    XVisualInfo visual = {};
+    // What OpenGL draws into: the owner may destroy its window at any moment,
+    // and Mesa's software renderer, finding a window gone when it asks for
+    // its size, sizes its buffers from uninitialised values and corrupts the
+    // heap. It never sees the window, only this pixmap of ours.
+    Pixmap canvas = 0;
+    GLXPixmap glCanvas = 0;
+    GC copyGc = nullptr;
     bool doubleBuffered = false;
     int width = 0;
     int height = 0;
     DrawableLimit limit = {0, 0};
 };
+
+// A canvas at the size, with the window's visual, current in place of the
+// one before. Only the window's copy depends on the window, which may be gone.
+bool makeCanvas(GivenWindow& given, int width, int height) {
+    const Pixmap canvas = XCreatePixmap(given.display, RootWindow(given.display, given.visual.screen),
+                                        static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                        static_cast<unsigned>(given.visual.depth));
+    const GLXPixmap glCanvas = glXCreateGLXPixmap(given.display, &given.visual, canvas);
+    if (!glCanvas || !glXMakeCurrent(given.display, glCanvas, given.context)) {
+        if (glCanvas) glXDestroyGLXPixmap(given.display, glCanvas);
+        XFreePixmap(given.display, canvas);
+        return false;
+    }
+    if (given.glCanvas) glXDestroyGLXPixmap(given.display, given.glCanvas);
+    if (given.canvas) XFreePixmap(given.display, given.canvas);
+    given.canvas = canvas;
+    given.glCanvas = glCanvas;
+    return true;
+}
 
 // A context for the window's own visual, which must be able to do OpenGL.
 bool attachContext(GivenWindow& given, std::string& message) {
@@ -61,12 +89,15 @@ bool attachContext(GivenWindow& given, std::string& message) {
         return false;
     }
     given.doubleBuffered = doubleBuffered != 0;
+    given.visual = *visual;
     given.context = glXCreateContext(given.display, visual, nullptr, True);
     XFree(visual);
-    if (!given.context || !glXMakeCurrent(given.display, given.window, given.context)) {
+    if (!given.context || !makeCanvas(given, given.width, given.height)) {
         message = "cannot make an OpenGL context for the window";
         return false;
     }
+    XGCValues noExposures = {};
+    given.copyGc = XCreateGC(given.display, given.canvas, GCGraphicsExposures, &noExposures);
     return true;
 }
 
@@ -118,16 +149,23 @@ int drawFrames(const ModuleExports& module, const HostOptions& options, GivenWin
         if (given.width != shownWidth || given.height != shownHeight) {
             shownWidth = given.width;
             shownHeight = given.height;
+            if (!makeCanvas(given, shownWidth, shownHeight)) {
+                std::fprintf(stderr, "pyrelume-host: window 0x%lx: cannot draw at its new size\n", given.window);
+                return FrameOutcome::failed;
+            }
             resizeModule(module, shownWidth, shownHeight, nullptr);
         }
         glViewport(0, 0, shownWidth, shownHeight);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         runModuleFrame(module, frameSeconds);
         if (given.doubleBuffered) {
-            glXSwapBuffers(given.display, given.window);
+            glXSwapBuffers(given.display, given.glCanvas);
         } else {
             glFlush();
         }
+        // An error here, the window gone, ends the run at the next frame.
+        XCopyArea(given.display, given.canvas, given.window, given.copyGc, 0, 0,
+                  static_cast<unsigned>(shownWidth), static_cast<unsigned>(shownHeight), 0, 0);
         return FrameOutcome::drawn;
     });
 }
@@ -179,6 +217,9 @@ int runInGivenWindow(const ModuleExports& module, const HostOptions& options, un
             glXMakeCurrent(given.display, 0, nullptr);
             glXDestroyContext(given.display, given.context);
         }
+        if (given.glCanvas) glXDestroyGLXPixmap(given.display, given.glCanvas);
+        if (given.canvas) XFreePixmap(given.display, given.canvas);
+        if (given.copyGc) XFreeGC(given.display, given.copyGc);
     }
     XCloseDisplay(given.display);
     return status;

@@ -22,7 +22,7 @@ if(TARGET pyrelume-host)
   pyrelume_host_test(host_configure_test pyrelume_platform X11::Xtst)
   set_property(TEST host_configure_test APPEND PROPERTY ENVIRONMENT G_DEBUG=fatal-criticals)
 
-  pyrelume_host_test(host_window_test OpenGL::GLX)
+  pyrelume_host_test(host_window_test OpenGL::GLX X11::Xtst)
   pyrelume_host_test(host_monitors_test X11::Xrandr)
 
   # Several real monitors: Xorg with the dummy driver, started and stopped

@@ -10,7 +10,9 @@
 // After gtest: Xlib's macros (None, Bool) would clash with its names.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/record.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -288,6 +290,81 @@ TEST(GivenWindowLimits, StopsAreHonouredWhileAFrameHangs) {
         if (c.stop != Stop::windowDestroyed) XDestroyWindow(display, window);
         XSync(display, False);
     }
+}
+
+// The owner may destroy its window at any moment, also in the midst of a
+// frame. Mesa's software renderer, asked to draw into a window that is gone,
+// sizes its buffers from uninitialised values and corrupts the heap, so the
+// host must never let OpenGL ask the window for its size (GetGeometry). The
+// server is held while the window goes: the host's request that waits then
+// meets the window gone, wherever in a frame it was. All the clients' errors
+// are recorded to see which requests met it.
+TEST(GivenWindowLimits, OpenGLNeverMeetsTheWindowGone) {
+    RootPicture root;
+    ASSERT_TRUE(root.open());
+    Display* display = root.display;
+    int major = 0;
+    int minor = 0;
+    if (!XRecordQueryVersion(display, &major, &minor)) GTEST_SKIP() << "the server does not record";
+    Display* recording = XOpenDisplay(DisplayString(display));
+    ASSERT_NE(recording, nullptr);
+    XRecordRange* range = XRecordAllocRange();
+    range->errors.first = BadRequest;
+    range->errors.last = BadImplementation;
+    XRecordClientSpec everyone = XRecordAllClients;
+    const XRecordContext context = XRecordCreateContext(display, 0, &everyone, 1, &range, 1);
+    XFree(range);
+    struct Met {
+        Window window = 0;
+        std::vector<int> requests;  // the major opcodes of the errors that named the window
+    } met;
+    XSync(display, False);
+    ASSERT_TRUE(XRecordEnableContextAsync(recording, context,
+                                          [](XPointer closure, XRecordInterceptData* data) {
+                                              Met& seen = *reinterpret_cast<Met*>(closure);
+                                              if (data->category == XRecordFromServer && data->data_len * 4 >= sizeof(xError)) {
+                                                  const xError* error = reinterpret_cast<const xError*>(data->data);
+                                                  if (error->type == X_Error && error->resourceID == seen.window) {
+                                                      seen.requests.push_back(error->majorCode);
+                                                  }
+                                              }
+                                              XRecordFreeData(data);
+                                          },
+                                          reinterpret_cast<XPointer>(&met)));
+    // Each round catches the host at another point of its frame.
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const TemporaryConfig config;
+        const Window window = makeSaverWindow(display, 0, 0, 320, 240);
+        ASSERT_NE(window, 0u);
+        XMapWindow(display, window);
+        XSync(display, False);
+        met.window = window;
+        RunningProcess host;
+        ASSERT_TRUE(host.start({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--window-id", hexId(window)},
+                               {"XDG_CONFIG_HOME=" + config.path()}));
+        ASSERT_TRUE(eventually([&] { return framesBegun(display, window); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500 + 97 * round));
+        XGrabServer(display);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        XDestroyWindow(display, window);
+        XUngrabServer(display);
+        XSync(display, False);
+        const int status = host.wait(30.0);
+        EXPECT_EQ(status, 0) << "128 + 6: the heap was found corrupted";
+        // The host's errors came before its end; a moment for them to arrive.
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        XRecordProcessReplies(recording);
+        for (int request : met.requests) EXPECT_NE(request, X_GetGeometry) << "OpenGL asked the window gone for its size";
+        met.requests.clear();
+    }
+    XRecordDisableContext(display, context);
+    XRecordFreeContext(display, context);
+    XSync(display, False);
+    XRecordProcessReplies(recording);
+    XCloseDisplay(recording);
 }
 
 struct OwnWindowCase {

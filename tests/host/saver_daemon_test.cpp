@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -59,7 +60,27 @@ size_t countOf(const std::string& text, const std::string& part) {
     return count;
 }
 
-// The processes running this program file, by their ids.
+// A display's name without its screen: the daemon names ":1.0" to its
+// hacks for ":1".
+std::string serverOf(std::string display) {
+    const size_t colon = display.rfind(':');
+    const size_t dot = display.find('.', colon == std::string::npos ? 0 : colon);
+    return dot == std::string::npos ? display : display.substr(0, dot);
+}
+
+// Whether a process was started for this test's display: other runs of
+// this test, on displays of their own, have daemons of the same program.
+bool onOurDisplay(const std::string& pid) {
+    const char* display = std::getenv("DISPLAY");
+    std::ifstream file("/proc/" + pid + "/environ");
+    std::string entry;
+    while (std::getline(file, entry, '\0')) {
+        if (entry.compare(0, 8, "DISPLAY=") == 0) return display && serverOf(entry.substr(8)) == serverOf(display);
+    }
+    return false;
+}
+
+// The processes running this program file on our display, by their ids.
 std::set<pid_t> processesOf(const std::string& program) {
     std::set<pid_t> found;
     DIR* proc = opendir("/proc");
@@ -69,7 +90,7 @@ std::set<pid_t> processesOf(const std::string& program) {
         if (pid <= 0) continue;
         std::error_code failure;
         const fs::path exe = fs::read_symlink("/proc/" + std::string(entry->d_name) + "/exe", failure);
-        if (!failure && exe == program) found.insert(pid);
+        if (!failure && exe == program && onOurDisplay(entry->d_name)) found.insert(pid);
     }
     closedir(proc);
     return found;
@@ -346,8 +367,8 @@ TEST_F(DaemonRounds, DeactivationEndsEveryHostWithStatusZero) {
         command("-deactivate");
         ASSERT_TRUE(eventually([&] { return hosts().empty(); }, 10.0)) << hosts().size() << " left";
         // The recorders write once their hosts have ended.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_GE(countOf(readFile(statusPath()), "exit ") - before, running);
+        EXPECT_TRUE(eventually([&] { return countOf(readFile(statusPath()), "exit ") - before >= running; }, 10.0))
+            << countOf(readFile(statusPath()), "exit ") - before << " of " << running << " recorded";
         started += running;
     }
     const std::string log = readFile(statusPath());
