@@ -37,9 +37,10 @@ if(TARGET pyrelume-host)
   add_test(NAME host_monitors_xorg_test
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with_display.sh ${XORG_STATE}/xorg.display
             $<TARGET_FILE:host_monitors_test>)
-  # Skipped where Xorg cannot start without a console (not root).
+  # Skipped where Xorg cannot start without a console (not root). Every test
+  # on that Xorg paints its root and fills its monitors, so they take turns.
   set_tests_properties(host_monitors_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
-    ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 600 SKIP_RETURN_CODE 77)
+    RESOURCE_LOCK xorg_root ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 600 SKIP_RETURN_CODE 77)
 
   # Under the real daemons, xscreensaver and xsecurelock, on that Xorg.
   add_executable(saver_daemon_test host/saver_daemon_test.cpp)
@@ -53,7 +54,8 @@ if(TARGET pyrelume-host)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with_display.sh ${XORG_STATE}/xorg.display
             $<TARGET_FILE:saver_daemon_test>)
   set_tests_properties(saver_daemon_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
-    RESOURCE_LOCK root_window ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 900 SKIP_RETURN_CODE 77)
+    RESOURCE_LOCK "root_window;xorg_root" ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 900
+    SKIP_RETURN_CODE 77)
 endif()
 
 # The Windows host's own PNG writer, checked here against libpng.
