@@ -17,12 +17,12 @@ int main(int argc, char** argv) {
     catchStopSignals();
     HostOptions options;
     std::string message;
-    if (!ParseHostOptions(argc, argv, options, message)) {
+    if (!parseHostOptions(argc, argv, options, message)) {
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
         return exitUsage;
     }
     if (options.help) {
-        std::fputs(HostUsage(), stdout);
+        std::fputs(hostUsage(), stdout);
         return exitSuccess;
     }
     if (options.paintDesktop) {

@@ -166,7 +166,7 @@ const HostOption hostOptions[] = {
      }},
     {"--window-id", "-window-id", "ID", "draw into this X window (default: XSCREENSAVER_WINDOW, if set)",
      Takes::value, [] { return "an X window id, decimal or 0x and hex digits"; },
-     [](HostOptions& o, const char* v) { return ParseWindowId(v, o.windowId); }},
+     [](HostOptions& o, const char* v) { return parseWindowId(v, o.windowId); }},
     // How saver daemons and lockers start every hack.
     {"--root", "-root", nullptr, "draw into XSCREENSAVER_WINDOW if set, else the root window", Takes::nothing,
      nullptr, [](HostOptions& o, const char*) { return turnOn(o.root); }},
@@ -230,7 +230,7 @@ private:
 
 }  // namespace
 
-bool ParseWindowId(const char* text, unsigned long& id) {
+bool parseWindowId(const char* text, unsigned long& id) {
     // X resource ids have their top three bits clear.
     constexpr unsigned long largestId = 0x1fffffff;
     const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
@@ -251,7 +251,7 @@ bool ParseWindowId(const char* text, unsigned long& id) {
     return true;
 }
 
-std::string ShowEscaped(const std::string& text) {
+std::string showEscaped(const std::string& text) {
     std::string shown;
     const auto at = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
     for (size_t i = 0; i < text.size();) {
@@ -285,7 +285,7 @@ std::string ShowEscaped(const std::string& text) {
     return shown;
 }
 
-const char* HostUsage() {
+const char* hostUsage() {
     // The option column is 20 wide; a longer usage is set off by two spaces.
     constexpr size_t column = 20;
     static const std::string usage = [] {
@@ -306,27 +306,27 @@ const char* HostUsage() {
     return usage.c_str();
 }
 
-void ListHostOptions(std::FILE* out) {
+void listHostOptions(std::FILE* out) {
     for (const HostOption& option : hostOptions) {
         std::fprintf(out, "%s\n", option.name);
         if (option.alias) std::fprintf(out, "%s\n", option.alias);
     }
 }
 
-bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& message) {
+bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& message) {
     ArgumentReader reader(argc, argv);
     while (!reader.done()) {
         const std::string spelling = reader.option();
         const HostOption* option = findHostOption(spelling);
         if (!option) {
-            message = "unknown option " + ShowEscaped(spelling) + " (see --help)";
+            message = "unknown option " + showEscaped(spelling) + " (see --help)";
             return false;
         }
         const char* value = option->takes == Takes::nothing ? nullptr : reader.value();
         const bool ok = (value || option->takes != Takes::value) && option->apply(options, value);
         if (!ok) {
             message = spelling + (value ? " takes " : " needs ") + option->expected() +
-                      (value ? ", not '" + ShowEscaped(value) + "'" : std::string());
+                      (value ? ", not '" + showEscaped(value) + "'" : std::string());
             return false;
         }
     }

@@ -32,18 +32,18 @@ struct HostOptions {
 };
 
 // False, with a message, when an option is unknown or its value unusable.
-bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& message);
+bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& message);
 
 // The --help text, made from the table of options that parsing follows.
-const char* HostUsage();
+const char* hostUsage();
 
 // Every spelling of every option, one a line, for the manual page's check.
-void ListHostOptions(std::FILE* out);
+void listHostOptions(std::FILE* out);
 
 // Text from outside (an argument, a variable, a path) as a message shows it:
 // control characters, which a terminal would obey, and backslashes escaped.
-std::string ShowEscaped(const std::string& text);
+std::string showEscaped(const std::string& text);
 
 // An X window id, in decimal or as 0x and hex digits, as the option and
 // XSCREENSAVER_WINDOW give it.
-bool ParseWindowId(const char* text, unsigned long& id);
+bool parseWindowId(const char* text, unsigned long& id);

@@ -3,6 +3,6 @@
 #include "host/host_options.h"
 
 int main() {
-    ListHostOptions(stdout);
+    listHostOptions(stdout);
     return 0;
 }

@@ -46,6 +46,6 @@ bool prepareDesktopPicture(const HostOptions& options) {
     decoded.usable = readPictureFile(path, decoded.picture, problem);
     if (decoded.usable) return true;
     std::fprintf(stderr, "pyrelume-host: desktop image %s %s; burning a white background\n",
-                 ShowEscaped(path).c_str(), problem.text);
+                 showEscaped(path).c_str(), problem.text);
     return false;
 }

@@ -79,7 +79,7 @@ void useArea(ScreenPlan& plan, const DesktopArea& area) {
 int planScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& message) {
     const char* areaText = setVariable(desktopAreaVariable);
     if (areaText && !parseDesktopArea(areaText, plan.area)) {
-        message = std::string(desktopAreaVariable) + "=" + ShowEscaped(areaText) + " is not WxH+X+Y";
+        message = std::string(desktopAreaVariable) + "=" + showEscaped(areaText) + " is not WxH+X+Y";
         return exitUsage;
     }
     plan.givenWindow = options.windowId;
@@ -87,8 +87,8 @@ int planScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& mes
     // in a window of our own or off screen keeps to that.
     const char* daemonWindow = setVariable("XSCREENSAVER_WINDOW");
     if (!plan.givenWindow && daemonWindow && !options.headless && options.fullscreen &&
-        !ParseWindowId(daemonWindow, plan.givenWindow)) {
-        message = "XSCREENSAVER_WINDOW=" + ShowEscaped(daemonWindow) + " is not a window id";
+        !parseWindowId(daemonWindow, plan.givenWindow)) {
+        message = "XSCREENSAVER_WINDOW=" + showEscaped(daemonWindow) + " is not a window id";
         return exitUsage;
     }
 
@@ -101,7 +101,7 @@ int planScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& mes
     const int rootWidth = DisplayWidth(display, DefaultScreen(display));
     const int rootHeight = DisplayHeight(display, DefaultScreen(display));
     if (areaText && !desktopAreaFits(plan.area, rootWidth, rootHeight)) {
-        message = std::string(desktopAreaVariable) + "=" + ShowEscaped(areaText) + " lies outside the " +
+        message = std::string(desktopAreaVariable) + "=" + showEscaped(areaText) + " lies outside the " +
                   std::to_string(rootWidth) + "x" + std::to_string(rootHeight) + " screen";
         return exitUsage;
     }

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HostOptions options;
     std::string message;
     const bool parsed =
-        ParseHostOptions(static_cast<int>(arguments.size()), argv.data(), options, message);
+        parseHostOptions(static_cast<int>(arguments.size()), argv.data(), options, message);
     if (!parsed) {
         mustHold(!message.empty(), "a refusal says why");
         return 0;

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     unsigned long id = 7;
-    const bool parsed = ParseWindowId(text.c_str(), id);
+    const bool parsed = parseWindowId(text.c_str(), id);
 
     // Decimal digits, or 0x and hex digits; never a sign or a space, which
     // strtoul would let through.
