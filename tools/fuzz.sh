@@ -5,6 +5,7 @@
 # a bounded time, two at a time. A crash, a leak, a timeout or too much
 # memory fails the run and names the input that caused it.
 #   fuzz.sh [TARGET...]      every target when none is named
+#   fuzz.sh --fetch-sources  only fetch the libraries' sources (kept)
 # In the environment: FUZZ_SECONDS per target (60), FUZZ_JOBS at once (2),
 # FUZZ_RSS_MB (2048) and FUZZ_TIMEOUT seconds per input (20: a large picture
 # takes seconds under the sanitizers on a busy machine).
@@ -51,6 +52,11 @@ fetch_sources() {
   done
   touch "$sources/.fetched"
 }
+
+if [ "${1:-}" = --fetch-sources ]; then
+  fetch_sources
+  exit
+fi
 
 echo "=== fuzz build"
 if ! fetch_sources; then

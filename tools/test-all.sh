@@ -43,7 +43,10 @@ done
 # The parsers of outside bytes under libFuzzer, a minute each, two at a
 # time; a crash fails the run. LeakSanitizer cannot work under a tracer, so
 # this run is recorded by sampling.
+# The libraries' sources come first, unrecorded: what apt runs besides
+# itself (signature helpers, its hooks) depends on the machine, not on us.
 echo "=== fuzz"
+tools/fuzz.sh --fetch-sources || true
 record --sample "$executed" tools/fuzz.sh
 # The shipped 32-bit files run only in an emulated machine, which takes
 # minutes more: on request, the fire's golden digests there.
