@@ -1,6 +1,8 @@
 // The host's command line, run against the real binary: how each bad input
 // ends (status, message, files written) and that good input still works.
 #include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool) would clash with its names.
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +18,8 @@
 #include <unistd.h>
 
 #include "fixtures/host_process.h"
+#include "fixtures/host_windows.h"
+#include "tests/support/eventually.h"
 #include "tests/support/temporary_config.h"
 
 namespace {
@@ -304,10 +308,15 @@ TEST(HostCli, LostDisplayEndsTheHostWithAMessage) {
         result = runProcess(expand({"--window", "160x120", "--seconds", "60"}, config.path()),
                             {"DISPLAY=" + server.display}, config.path());
     });
-    // Long enough for the setup's wait and a few frames.
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    // The display goes once the host's window shows and a few frames are
+    // drawn, however long a loaded machine takes to get there.
+    Display* watcher = XOpenDisplay(server.display.c_str());
+    const bool shown = watcher && eventually([&] { return !hostWindowsShown(watcher).empty(); });
+    if (watcher) XCloseDisplay(watcher);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     server.stop();
     host.join();
+    ASSERT_TRUE(shown) << "the host's window never showed: " << result.output;
     EXPECT_EQ(result.status, 1) << result.output;
     EXPECT_NE(result.output.find("lost the connection to the X display"), std::string::npos)
         << result.output;
