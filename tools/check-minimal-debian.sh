@@ -41,11 +41,12 @@ EOF
 fi
 
 root=$(mktemp -d /var/tmp/pyrelume-minimal.XXXXXX)
-# mktemp makes the folder for root alone; as the root of a system it must
-# let every user through, as the daemon tests' own user needs.
-chmod 755 "$root"
 trap 'rm -rf --one-file-system "$root"' EXIT
 tar -C "$root" -xzf "$cache/bookworm-minbase.tar.gz"
+# mktemp made both the folder and the tarball's own root for root alone (the
+# tarball's "." gives its mode back); as the root of a system it must let
+# every user through, as the daemon tests' own user needs.
+chmod 755 "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 # What git tracks, as a fresh clone has it, with no build folders.
 mkdir -p "$root/work/pyrelume"
