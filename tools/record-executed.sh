@@ -33,7 +33,7 @@ descendants() {
     for task in /proc/"${tree[$i]}"/task/*/children; do
       # The list ends without a newline, so read reports an end of file.
       kids=()
-      read -ra kids <"$task" 2>/dev/null
+      read -ra kids 2>/dev/null <"$task"
       tree+=(${kids[@]+"${kids[@]}"})
     done
     i=$((i + 1))

@@ -10,6 +10,10 @@ if(NOT EXISTS ${PYRELUME_GTEST_SOURCE}/CMakeLists.txt)
 endif()
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+# Its Python serves only its own tests, which are not built here; looking for
+# it would run whichever interpreter the machine happens to have.
+set(CMAKE_DISABLE_FIND_PACKAGE_Python ON)
+set(CMAKE_DISABLE_FIND_PACKAGE_PythonInterp ON)
 add_subdirectory(${PYRELUME_GTEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
 
