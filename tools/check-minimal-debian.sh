@@ -3,7 +3,8 @@
 # likely to hide a missing install step: a root made by debootstrap
 # (minbase), the project copied in, tools/install-deps.sh run there with the
 # network, then tools/test-all.sh run with none (a network namespace of its
-# own), so that the tests can use nothing but what the installer brought.
+# own, and a process table of its own), so that the tests can use nothing
+# but what the installer brought.
 # Needs root. Takes about as long as a CI run plus the installs.
 #   check-minimal-debian.sh [CACHE_DIR]   default /var/cache/pyrelume-minimal
 # The bare root is kept in CACHE_DIR as a tarball for the next run; each run
@@ -62,6 +63,9 @@ unshare --mount --propagation private bash -euo pipefail -c '
   mount --rbind /dev "$root/dev"
   mount -t tmpfs tmpfs "$root/tmp"
   chroot "$root" bash -c "cd /work/pyrelume && tools/install-deps.sh"
-  unshare --net chroot "$root" bash -c "cd /work/pyrelume && tools/test-all.sh"
+  # A process table of its own too: the tests find and stop daemons by
+  # their program file, and must never meet those of another run here.
+  unshare --net --pid --kill-child --mount-proc="$root/proc" \
+    chroot "$root" bash -c "cd /work/pyrelume && tools/test-all.sh"
 ' bash "$root"
 echo "minimal Debian 12: tools/test-all.sh passed in $(($(date +%s) - start)) s, installs included"

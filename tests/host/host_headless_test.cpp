@@ -86,12 +86,19 @@ TEST(HostHeadless, StopSignalEndsTheRunBetweenFrames) {
     RunningProcess host;
     ASSERT_TRUE(host.start({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--headless", "--window",
                             "64x48", "--frames", std::to_string(asked), "--out", folder}));
-    // The first frame on disk: the run is in its frames.
+    // The first frame on disk: the run is in its frames. Any file would not
+    // do, since the host's writability probe comes and goes before them.
+    const auto hasFrame = [&] {
+        for (const std::string& name : filesBelow(folder)) {
+            if (name.rfind("frame_", 0) == 0) return true;
+        }
+        return false;
+    };
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (filesBelow(folder).empty() && std::chrono::steady_clock::now() < giveUp) {
+    while (!hasFrame() && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_FALSE(filesBelow(folder).empty());
+    ASSERT_TRUE(hasFrame());
     host.signal(SIGTERM);
     ASSERT_EQ(host.wait(30.0), 0);
 
