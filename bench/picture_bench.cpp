@@ -1,5 +1,5 @@
-// What a desktop picture costs to decode at the largest size the decoder
-// takes, 8192x8192: the costliest progressive JPEG it accepts (noise, every
+// What a desktop picture costs to decode at an 8K screen's 7680x4320, near
+// the most pixels the decoder takes: the costliest progressive JPEG it accepts (noise, every
 // bit of every colour in a scan of its own) beside the same noise as a
 // plain baseline JPEG, measured one after the other in each iteration so
 // that their ratio holds however busy the machine is; and a file of too
@@ -16,11 +16,13 @@
 
 namespace {
 
-constexpr int side = 8192;
+constexpr int width = 7680;
+constexpr int height = 4320;
 
 std::string made(JpegKind kind, const char* name) {
-    const std::string path = std::string("/tmp/pyrelume-picture-bench-") + name + ".jpg";
-    if (access(path.c_str(), R_OK) != 0) writeBlocksJpegOf(path, side, side, colourBlocks, kind);
+    const std::string path = std::string("/tmp/pyrelume-picture-bench-") + name + "-" +
+                             std::to_string(width) + "x" + std::to_string(height) + ".jpg";
+    if (access(path.c_str(), R_OK) != 0) writeBlocksJpegOf(path, width, height, colourBlocks, kind);
     return path;
 }
 

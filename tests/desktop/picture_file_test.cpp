@@ -162,13 +162,13 @@ struct LimitCase {
     bool usable;
 };
 
-// The limits themselves: a side of 16384 and 2^26 pixels in all are kept.
+// The limits themselves: a side of 16384 and 2^25 pixels in all are kept.
 TEST(PictureFile, SizesUpToTheLimitsAreKept) {
     const TemporaryConfig folder;
     ASSERT_TRUE(folder.ready());
     const LimitCase cases[] = {
-        {16384, 1, true}, {1, 16384, true}, {16384, 4096, true},
-        {16385, 1, false}, {1, 16385, false}, {8193, 8192, false}, {16384, 4097, false},
+        {16384, 1, true}, {1, 16384, true}, {16384, 2048, true},
+        {16385, 1, false}, {1, 16385, false}, {5793, 5793, false}, {16384, 2049, false},
     };
     const std::string path = folder.path() + "/limit.png";
     for (const LimitCase& c : cases) {

@@ -4,9 +4,10 @@
 #include <cstdint>
 
 // Refused before a single pixel is decoded: larger pictures would cost the
-// capture hundreds of megabytes. The largest kept takes 192 MiB.
+// capture hundreds of megabytes and their decoding many seconds. The
+// largest kept (an 8K screen's 7680x4320 fits) takes 96 MiB.
 constexpr uint32_t pictureMaxSide = 16384;
-constexpr uint64_t pictureMaxPixels = uint64_t{1} << 26;
+constexpr uint64_t pictureMaxPixels = uint64_t{1} << 25;
 
 // A decoded picture; owns its pixels.
 struct RgbPicture {
