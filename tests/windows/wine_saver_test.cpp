@@ -232,25 +232,41 @@ size_t changedPixels(const Shot& shot) {
 // Which palette burns: bright pixels that are not the desktop's, counted
 // as green or as red to orange. Both palettes' hottest cores are a pale
 // yellow, and scorched desktop is dark; those count as neither.
-void countFireHues(const Shot& shot, size_t& green, size_t& red) {
-    green = 0;
-    red = 0;
+struct FireHues {
+    size_t green = 0;
+    size_t red = 0;
+};
+
+FireHues countFireHues(const Shot& shot) {
+    FireHues hues;
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x) {
             const uint8_t* p = shot.at(x, y);
             if (std::max(p[0], p[1]) < 200 || nearBandEdge(shot, x, y) || showsDesktop(shot, x, y)) {
                 continue;
             }
-            green += p[1] > p[0] + 40;
-            red += p[0] > p[1] + 40;
+            hues.green += p[1] > p[0] + 40;
+            hues.red += p[0] > p[1] + 40;
         }
     }
+    return hues;
 }
 
 // Enough changed pixels to be a flame, not a stray one; and few enough,
 // before the fire starts, that the picture lies where the desktop showed it.
 constexpr size_t flamePixels = 2000;
 size_t linedUpLimit(const Shot& shot) { return shot.rgb.size() / 3 / 100; }
+
+// The screen's fire hues once the expected one has burned over a good
+// part of a flame, or as they last were when it did not within 30 s.
+FireHues huesOnceBurning(size_t FireHues::*expected) {
+    FireHues hues;
+    untilTrue([&] {
+        hues = countFireHues(takeShot(wholeScreen()));
+        return hues.*expected > flamePixels / 2;
+    }, 30);
+    return hues;
+}
 
 enum class Effect { fullScreen, preview, dialog, endsAtOnce, refused };
 
@@ -380,13 +396,9 @@ TEST_F(FullScreenRun, ShowsTheDesktopLinedUpThenFire) {
     Shot later;
     EXPECT_TRUE(untilTrue([&] { return changedPixels(later = takeShot(wholeScreen())) > flamePixels; }, 30))
         << "no fire";
-    size_t green = 0;
-    size_t red = 0;
-    EXPECT_TRUE(untilTrue([&] {
-        countFireHues(takeShot(wholeScreen()), green, red);
-        return red > flamePixels / 2;
-    }, 30));
-    EXPECT_GT(red, green * 5) << "the normal palette burns red";
+    const FireHues hues = huesOnceBurning(&FireHues::red);
+    EXPECT_GT(hues.red, flamePixels / 2);
+    EXPECT_GT(hues.red, hues.green * 5) << "the normal palette burns red";
 
     // A second full-screen start while this one runs starts nothing.
     ChildProcess second;
@@ -440,8 +452,8 @@ TEST_P(EndingInputRun, EndsTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KeysAndButtons, EndingInputRun, ::testing::ValuesIn(endingInputs),
-                         [](const ::testing::TestParamInfo<EndingInput>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<EndingInput>& input) {
+                             return std::string(input.param.name);
                          });
 
 TEST_F(Saver, PreviewFillsTheGivenWindowNeverMovesItAndEndsWithIt) {
@@ -486,13 +498,9 @@ TEST_F(Saver, ConfigureStoresAndTheNextFullScreenRunUsesIt) {
     ASSERT_TRUE(startSaver(saver, "/s"));
     HWND window = waitForSaverWindow(saver);
     ASSERT_NE(window, nullptr);
-    size_t green = 0;
-    size_t red = 0;
-    EXPECT_TRUE(untilTrue([&] {
-        countFireHues(takeShot(wholeScreen()), green, red);
-        return green > flamePixels / 2;
-    }, 30));
-    EXPECT_GT(green, red * 5) << "the stored Green palette burns";
+    const FireHues hues = huesOnceBurning(&FireHues::green);
+    EXPECT_GT(hues.green, flamePixels / 2);
+    EXPECT_GT(hues.green, hues.red * 5) << "the stored Green palette burns";
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(saver.finish(30000), 0);
     desktop.hide();
