@@ -153,6 +153,12 @@ const PeResource* PeModule::find(uint32_t type, uint32_t id) const {
     return nullptr;
 }
 
+std::vector<std::pair<uint32_t, uint32_t>> PeModule::keys() const {
+    std::vector<std::pair<uint32_t, uint32_t>> found;
+    for (const PeResource& resource : resources) found.emplace_back(resource.type, resource.id);
+    return found;
+}
+
 bool readPeModule(const std::string& path, PeModule& module, std::string& error) {
     std::ifstream stream(path, std::ios::binary);
     if (!stream) {

@@ -3,10 +3,15 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr uint32_t resourceTypeBitmap = 2;
+constexpr uint32_t resourceTypeIcon = 3;
 constexpr uint32_t resourceTypeDialog = 5;
+constexpr uint32_t resourceTypeString = 6;
+constexpr uint32_t resourceTypeIconGroup = 14;
+constexpr uint32_t resourceTypeVersion = 16;
 
 struct PeResource {
     uint32_t type;  // numeric types and ids only; a named one is reported as an error
@@ -20,6 +25,8 @@ struct PeModule {
     std::vector<PeResource> resources;  // in directory order: by type, id, language
 
     const PeResource* find(uint32_t type, uint32_t id) const;
+    // Type and id of each resource, in directory order.
+    std::vector<std::pair<uint32_t, uint32_t>> keys() const;
 };
 
 // False, with the reason in `error`, when the file is not a module or its

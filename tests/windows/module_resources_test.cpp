@@ -29,14 +29,11 @@ bool ModuleResources::loaded = false;
 std::string ModuleResources::error;
 
 TEST_F(ModuleResources, HoldsTheThreeBitmapsAndTheDialogOnly) {
-    std::vector<std::pair<uint32_t, uint32_t>> found;
-    for (const PeResource& resource : module.resources)
-        found.emplace_back(resource.type, resource.id);
     const std::vector<std::pair<uint32_t, uint32_t>> expected = {{resourceTypeBitmap, 102},
                                                                  {resourceTypeBitmap, 103},
                                                                  {resourceTypeBitmap, 107},
                                                                  {resourceTypeDialog, 2003}};
-    EXPECT_EQ(found, expected);
+    EXPECT_EQ(module.keys(), expected);
 }
 
 struct BitmapCase {

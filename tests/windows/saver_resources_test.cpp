@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr uint32_t resourceTypeIcon = 3;
-constexpr uint32_t resourceTypeString = 6;
-constexpr uint32_t resourceTypeIconGroup = 14;
-constexpr uint32_t resourceTypeVersion = 16;
-
 std::string saverPath;
 
 // Text as UTF-16 little-endian, as string tables and version resources keep it.
@@ -45,12 +40,10 @@ TEST(SaverResources, IconNameAndVersion) {
     PeModule saver;
     std::string error;
     ASSERT_TRUE(readPeModule(saverPath, saver, error)) << saverPath << ": " << error;
-    std::vector<std::pair<uint32_t, uint32_t>> found;
-    for (const PeResource& resource : saver.resources) found.emplace_back(resource.type, resource.id);
     const std::vector<std::pair<uint32_t, uint32_t>> expected = {
         {resourceTypeIcon, 1}, {resourceTypeString, 1}, {resourceTypeIconGroup, saverIconId},
         {resourceTypeVersion, 1}};
-    EXPECT_EQ(found, expected);
+    EXPECT_EQ(saver.keys(), expected);
 
     // Strings come in blocks of sixteen, each a length and its characters:
     // block 1 holds 0 to 15, and string 0 is empty.
