@@ -65,10 +65,7 @@ TEST(PictureFile, EachCaseIsDecodedOrRefusedWithItsReason) {
         }
         RgbPicture picture;
         PictureProblem problem;
-        PictureProblem checked;
         const bool read = readPictureFile(path.c_str(), picture, problem);
-        EXPECT_EQ(checkPictureFile(path.c_str(), checked), read) << "checking agrees with reading";
-        EXPECT_STREQ(checked.text, problem.text);
         if (c.problem) {
             EXPECT_FALSE(read);
             EXPECT_STREQ(problem.text, c.problem);
@@ -114,8 +111,9 @@ TEST(PictureFile, EveryShortenedFileIsTruncated) {
         const std::string path = cut.path();
         for (size_t length = 0; length <= bytes.size(); ++length) {
             ASSERT_TRUE(cut.write(bytes.substr(0, length)));
+            RgbPicture picture;
             PictureProblem problem;
-            const bool usable = checkPictureFile(path.c_str(), problem);
+            const bool usable = readPictureFile(path.c_str(), picture, problem);
             const char* want = length == 0 ? "is empty" : length < bytes.size() ? "is truncated" : "";
             ASSERT_STREQ(problem.text, want) << "after " << length << " of " << bytes.size() << " bytes";
             ASSERT_EQ(usable, length == bytes.size());
@@ -177,8 +175,9 @@ TEST(PictureFile, SizesUpToTheLimitsAreKept) {
         ASSERT_TRUE(c.usable ? writeBlocksPng(path, PngLayout::palette, static_cast<int>(c.width),
                                               static_cast<int>(c.height), colourBlocks)
                              : writePngHeader(path, c.width, c.height));
+        RgbPicture picture;
         PictureProblem problem;
-        EXPECT_EQ(checkPictureFile(path.c_str(), problem), c.usable) << problem.text;
+        EXPECT_EQ(readPictureFile(path.c_str(), picture, problem), c.usable) << problem.text;
         if (!c.usable) {
             EXPECT_EQ(std::string(problem.text).rfind("is too large: ", 0), 0u) << problem.text;
         }

@@ -34,11 +34,9 @@ __attribute__((format(printf, 2, 3))) void describe(PictureProblem& problem, con
     va_end(arguments);
 }
 
-// One file being decoded. Rows go either all into pixels, or, when the file
-// is only checked, each in turn into one row's room.
+// One file being decoded.
 struct Decoding {
     FILE* file;
-    bool keepRows;
     PictureProblem* problem;
     uint32_t width;
     uint32_t height;
@@ -64,8 +62,7 @@ bool sizeAllowed(uint32_t width, uint32_t height, PictureProblem& problem) {
 
 bool makeRows(Decoding& decoding, uint32_t width, uint32_t height) {
     if (!sizeAllowed(width, height, *decoding.problem)) return false;
-    const size_t rows = decoding.keepRows ? height : 1u;
-    decoding.pixels = static_cast<uint8_t*>(std::malloc(size_t{width} * 3u * rows));
+    decoding.pixels = static_cast<uint8_t*>(std::malloc(size_t{width} * 3u * height));
     if (!decoding.pixels) {
         describe(*decoding.problem, "needs more memory than there is (%ux%u pixels)", width, height);
         return false;
@@ -76,7 +73,6 @@ bool makeRows(Decoding& decoding, uint32_t width, uint32_t height) {
 }
 
 uint8_t* rowAt(Decoding& decoding, uint32_t y) {
-    if (!decoding.keepRows) return decoding.pixels;
     return decoding.pixels + size_t{y} * decoding.width * 3u;
 }
 
@@ -291,7 +287,9 @@ bool startsWith(const uint8_t* head, size_t length, const uint8_t* signature, si
     return std::memcmp(head, signature, length < size ? length : size) == 0;
 }
 
-bool readFile(const char* path, bool keepRows, RgbPicture* picture, PictureProblem& problem) {
+}  // namespace
+
+bool readPictureFile(const char* path, RgbPicture& picture, PictureProblem& problem) {
     problem = PictureProblem{};
     // Not blocking: a named pipe must be refused, not waited on.
     const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -321,7 +319,7 @@ bool readFile(const char* path, bool keepRows, RgbPicture* picture, PictureProbl
     const size_t length = std::fread(head, 1, sizeof head, file);
     std::rewind(file);
 
-    Decoding decoding = {file, keepRows, &problem, 0, 0, nullptr, false, false};
+    Decoding decoding = {file, &problem, 0, 0, nullptr, false, false};
     const bool png = startsWith(head, length, pngSignature, sizeof pngSignature);
     const bool jpeg = startsWith(head, length, jpegSignature, sizeof jpegSignature);
     if (!png && !jpeg) {
@@ -338,23 +336,13 @@ bool readFile(const char* path, bool keepRows, RgbPicture* picture, PictureProbl
 
     if (decoding.ended) describe(problem, "is truncated");
     const bool usable = decoding.decoded && !decoding.ended;
-    if (usable && picture) {
-        std::free(picture->rgb);
-        picture->width = static_cast<int32_t>(decoding.width);
-        picture->height = static_cast<int32_t>(decoding.height);
-        picture->rgb = decoding.pixels;
+    if (usable) {
+        std::free(picture.rgb);
+        picture.width = static_cast<int32_t>(decoding.width);
+        picture.height = static_cast<int32_t>(decoding.height);
+        picture.rgb = decoding.pixels;
     } else {
         std::free(decoding.pixels);
     }
     return usable;
-}
-
-}  // namespace
-
-bool readPictureFile(const char* path, RgbPicture& picture, PictureProblem& problem) {
-    return readFile(path, true, &picture, problem);
-}
-
-bool checkPictureFile(const char* path, PictureProblem& problem) {
-    return readFile(path, false, nullptr, problem);
 }

@@ -31,6 +31,3 @@ struct PictureProblem {
 // A file counts only when it is whole: a picture that stops before its end
 // marker is truncated. A PNG's transparency is ignored.
 bool readPictureFile(const char* path, RgbPicture& picture, PictureProblem& problem);
-
-// The same checks and decoding, keeping one row at a time.
-bool checkPictureFile(const char* path, PictureProblem& problem);
