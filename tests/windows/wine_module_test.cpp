@@ -128,11 +128,12 @@ protected:
 
     // After some fire, frames of a millisecond's few: with the 60-steps
     // limit most of them show no step and repeat the frame before.
+    static constexpr int shortFrames = 12;
     int repeatedFrames() {
         for (int i = 0; i < 60; ++i) drawFrame(0.05);
         int repeated = 0;
         Frame previous = drawFrame(0.004);
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < shortFrames; ++i) {
             Frame next = drawFrame(0.004);
             repeated += sameColours(previous, next);
             previous = std::move(next);
@@ -216,8 +217,13 @@ TEST_F(ModuleRun, SettingsTheHostStoresReachTheSetup) {
     EXPECT_EQ(stored, 0u);
 
     ASSERT_TRUE(startModule(exports(), host.width, host.height, window()));
-    // Without the limit every frame steps, and a burning fire changes.
-    EXPECT_EQ(repeatedFrames(), 0);
+    // Without the limit every frame steps, and a burning fire changes. The
+    // first burner can die out before the next comes, 5 s or more later,
+    // and a cold field repeats every frame however it is paced: then look
+    // again, 3 s of fire later each time.
+    int repeated = repeatedFrames();
+    for (int tries = 0; repeated == shortFrames && tries < 3; ++tries) repeated = repeatedFrames();
+    EXPECT_EQ(repeated, 0);
     exports().EndStuff();
 }
 
