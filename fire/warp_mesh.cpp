@@ -149,9 +149,7 @@ struct SampleBox {
     double lowX, lowY, highX, highY;
 };
 
-SampleBox boxAround(const SampleRow& first, const SampleRow& last) {
-    const double xs[4] = {first.x, first.endX, last.x, last.endX};
-    const double ys[4] = {first.y, first.endY, last.y, last.endY};
+SampleBox boxOf(const double (&xs)[4], const double (&ys)[4]) {
     SampleBox box{xs[0], ys[0], xs[0], ys[0]};
     for (int i = 1; i < 4; ++i) {
         box.lowX = xs[i] < box.lowX ? xs[i] : box.lowX;
@@ -162,9 +160,14 @@ SampleBox boxAround(const SampleRow& first, const SampleRow& last) {
     return box;
 }
 
+SampleBox boxAround(const SampleRow& first, const SampleRow& last) {
+    return boxOf({first.x, first.endX, last.x, last.endX}, {first.y, first.endY, last.y, last.endY});
+}
+
 // A bit for each byte of heatB, rows -2 to the last, set where the byte is 0.
 // Most of a burning field is cold, and no other single value covers a block;
-// with the bits a box is checked a row at a time in a word or two.
+// with the bits a box is checked a word of 64 columns at a time. The words
+// of one column lie row after row, so that a box's rows share cache lines.
 class ZeroBits {
 public:
     static constexpr int32_t maxRows = maxFireWidth + 2 * maxCellSize;
@@ -173,14 +176,13 @@ public:
     // False, holding nothing, for a buffer larger than the room kept here.
     bool build(const uint8_t* heatB, int32_t w, const SampleBounds& bounds) {
         const int32_t firstRow = static_cast<int32_t>(bounds.firstRow);
-        rows = static_cast<int32_t>(bounds.lastRow) - firstRow + 1;
-        wordsPerRow = (w + 63) / 64;
+        const int32_t rows = static_cast<int32_t>(bounds.lastRow) - firstRow + 1;
+        const int32_t wordsPerRow = (w + 63) / 64;
         if (w <= 0 || w > maxFireWidth || rows <= 0 || rows > maxRows) return false;
         rowZero = -firstRow;
         for (int32_t r = 0; r < rows; ++r) {
             const uint8_t* bytes = heatB + static_cast<std::ptrdiff_t>(r + firstRow) * w;
-            uint64_t* out = words + static_cast<std::ptrdiff_t>(r) * wordsPerRow;
-            for (int32_t k = 0; k < wordsPerRow; ++k) out[k] = 0;
+            for (int32_t k = 0; k < wordsPerRow; ++k) wordAt(k, r) = 0;
             int32_t x = 0;
 #if defined(__SSE2__)
             // A word at a time, kept in a register until it is whole.
@@ -191,40 +193,39 @@ public:
                     static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(part, zero))));
             };
             for (; x + 64 <= w; x += 64) {
-                out[x >> 6] = zerosOf(bytes + x) | zerosOf(bytes + x + 16) << 16 |
-                              zerosOf(bytes + x + 32) << 32 | zerosOf(bytes + x + 48) << 48;
+                wordAt(x >> 6, r) = zerosOf(bytes + x) | zerosOf(bytes + x + 16) << 16 |
+                                    zerosOf(bytes + x + 32) << 32 | zerosOf(bytes + x + 48) << 48;
             }
 #endif
             for (; x < w; ++x) {
-                out[x >> 6] |= static_cast<uint64_t>(bytes[x] == 0) << (x & 63);
+                wordAt(x >> 6, r) |= static_cast<uint64_t>(bytes[x] == 0) << (x & 63);
             }
         }
         return true;
     }
 
     // Whether columns x0..x1 of rows y0..y1 (inside the buffer) are all 0.
+    // The rows of a word are gathered without a branch, as a box's rows are
+    // mostly alike.
     bool allZero(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
         const int32_t k0 = x0 >> 6, k1 = x1 >> 6;
-        const uint64_t firstMask = ~0ull << (x0 & 63);
-        const uint64_t lastMask = ~0ull >> (63 - (x1 & 63));
-        for (int32_t y = y0; y <= y1; ++y) {
-            const uint64_t* row = words + static_cast<std::ptrdiff_t>(y + rowZero) * wordsPerRow;
-            if (k0 == k1) {
-                const uint64_t mask = firstMask & lastMask;
-                if ((row[k0] & mask) != mask) return false;
-                continue;
-            }
-            if ((row[k0] & firstMask) != firstMask || (row[k1] & lastMask) != lastMask) return false;
-            for (int32_t k = k0 + 1; k < k1; ++k) {
-                if (row[k] != ~0ull) return false;
-            }
+        for (int32_t k = k0; k <= k1; ++k) {
+            const uint64_t low = k == k0 ? ~0ull << (x0 & 63) : ~0ull;
+            const uint64_t high = k == k1 ? ~0ull >> (63 - (x1 & 63)) : ~0ull;
+            const uint64_t mask = low & high;
+            const uint64_t* column = &words[k][y0 + rowZero];
+            uint64_t hot = 0;
+            for (int32_t y = 0; y <= y1 - y0; ++y) hot |= ~column[y] & mask;
+            if (hot != 0) return false;
         }
         return true;
     }
 
 private:
-    uint64_t words[maxRows * maxWordsPerRow];
-    int32_t rows = 0, wordsPerRow = 0, rowZero = 0;
+    uint64_t& wordAt(int32_t k, int32_t r) { return words[k][r]; }
+
+    uint64_t words[maxWordsPerRow][maxRows];
+    int32_t rowZero = 0;
 };
 
 // Whether every pixel of heatB that rows inside the buffer within the box
@@ -249,9 +250,9 @@ bool coldSource(const SampleBox& box, const SampleBounds& bounds, const ZeroBits
 
 // Rows of a block all set to 0, with wide stores, since a call per short
 // row costs more than the stores.
-void clearRows(const SampleRow* rows, int32_t count, int32_t s) {
+void clearRows(uint8_t* first, int32_t w, int32_t count, int32_t s) {
     for (int32_t t = 0; t < count; ++t) {
-        uint8_t* out = rows[t].out;
+        uint8_t* out = first + static_cast<std::ptrdiff_t>(t) * w;
 #if defined(__SSE2__)
         if (s >= 16) {
             const __m128i zero = _mm_setzero_si128();
@@ -281,7 +282,7 @@ void sampleBlock(SampleRow* rows, int32_t s, const uint8_t* heatB, int32_t w,
     for (int32_t t = 0; t < s; t += 4) {
         const int32_t count = s - t < 4 ? s - t : 4;
         if (!clamped && coldSource(boxAround(rows[t], rows[t + count - 1]), bounds, zeroBits)) {
-            clearRows(rows + t, count, s);
+            clearRows(rows[t].out, w, count, s);
             continue;
         }
         // Two divisions per row: skipped for cleared rows, they would cost
@@ -367,6 +368,21 @@ void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) 
     const float rightStepY = (bottomRight.y - topRight.y) / sizeF;
 
     const SampleBounds bounds = sampleBoundsOf(fire);
+    uint8_t* const out = fire.heatARows + static_cast<std::ptrdiff_t>(b * s) * w + a * s;
+
+    // The rows lie within the mesh cell, the last one a step short of its
+    // bottom corners; a cold cell is cleared before its edges are walked.
+    // Each corner is checked, as the box would pass over a NaN.
+    const bool cellInside =
+        pointInside(bounds, topLeft.x, topLeft.y) && pointInside(bounds, topRight.x, topRight.y) &&
+        pointInside(bounds, bottomLeft.x, bottomLeft.y) &&
+        pointInside(bounds, bottomRight.x, bottomRight.y);
+    const SampleBox cell = boxOf({topLeft.x, topRight.x, bottomLeft.x, bottomRight.x},
+                                 {topLeft.y, topRight.y, bottomLeft.y, bottomRight.y});
+    if (cellInside && coldSource(cell, bounds, zeroBits)) {
+        clearRows(out, w, s, s);
+        return;
+    }
 
     // The rows of the block, each with its own start and end; the edges are
     // walked by repeated addition, row after row. The steps along the rows
@@ -380,7 +396,7 @@ void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) 
         row.y = leftY;
         row.endX = rightX;
         row.endY = rightY;
-        row.out = fire.heatARows + static_cast<std::ptrdiff_t>(b * s + t) * w + a * s;
+        row.out = out + static_cast<std::ptrdiff_t>(t) * w;
         leftX += leftStepX;
         leftY += leftStepY;
         rightX += rightStepX;
@@ -394,9 +410,7 @@ void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) 
         pointInside(bounds, first.x, first.y) && pointInside(bounds, first.endX, first.endY) &&
         pointInside(bounds, last.x, last.y) && pointInside(bounds, last.endX, last.endY);
     const uint8_t* const heatB = fire.heatBRows;
-    if (inside && coldSource(boxAround(first, last), bounds, zeroBits)) {
-        clearRows(rows, s, s);
-    } else if (inside) {
+    if (inside) {
         sampleBlock<false>(rows, s, heatB, w, bounds, zeroBits);
     } else {
         sampleBlock<true>(rows, s, heatB, w, bounds, zeroBits);
