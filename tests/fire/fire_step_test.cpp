@@ -267,6 +267,43 @@ TEST(FireStep, FirstStepRelaxesAndCopiesSecondWarps) {
     EXPECT_NE(0, std::memcmp(relaxed, fire->mesh, sizeof relaxed));
 }
 
+// step() merges some of its parts (the relax steps' copy runs inside the
+// propagation); it must leave everything as its parts run one at a time do,
+// on relax and warp steps alike, with heat everywhere, spare rows included.
+TEST(FireStep, MatchesItsPartsRunOneAtATime) {
+    for (int32_t fireRes : {0, 1, 2}) {
+        SCOPED_TRACE(fireRes);
+        auto whole = makeFire(fireSettings(fireRes), 21);
+        auto parts = makeFire(fireSettings(fireRes), 21);
+        for (FireState* fire : {whole.get(), parts.get()}) {
+            firetest::fillDesktopPattern(*fire);
+            fillPseudoRandom(fire->heatA, static_cast<size_t>(fire->heatBufferBytes()), 4);
+        }
+        const double dt = 1.0 / 30.0;
+        const float seconds = firenum::boundedStepSeconds(dt);
+        for (int i = 0; i < 120; ++i) {
+            const uint32_t draws = lcg::state;
+            whole->step(dt);
+            const uint32_t drawsAfter = lcg::state;
+            lcg::state = draws;
+            parts->runSpawnTimer(seconds);
+            parts->runPeriodicReset(seconds);
+            parts->scrollCoolingMap();
+            parts->propagateHeat();
+            parts->warpOrCopy();
+            parts->composeRgba();
+            parts->removeDeadBurners();
+            parts->advanceBurners(seconds);
+            parts->spawnSpark();
+            parts->updateSparks();
+            ASSERT_EQ(lcg::state, drawsAfter) << "step " << i;
+            ASSERT_EQ(firetest::fireDigest(*whole), firetest::fireDigest(*parts)) << "step " << i;
+            ASSERT_EQ(0, std::memcmp(whole->coolingMap, parts->coolingMap,
+                                     static_cast<size_t>(whole->width) * whole->height));
+        }
+    }
+}
+
 TEST(FireStep, BottomRowOfHeatBNeverChanges) {
     auto fire = makeFire(fireSettings(0, 2));
     firetest::fillDesktopPattern(*fire);
