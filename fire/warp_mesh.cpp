@@ -161,7 +161,8 @@ SampleBox boxOf(const double (&xs)[4], const double (&ys)[4]) {
 }
 
 SampleBox boxAround(const SampleRow& first, const SampleRow& last) {
-    return boxOf({first.x, first.endX, last.x, last.endX}, {first.y, first.endY, last.y, last.endY});
+    return boxOf({first.x, first.endX, last.x, last.endX},
+                 {first.y, first.endY, last.y, last.endY});
 }
 
 // A bit for each byte of heatB, rows -2 to the last, set where the byte is 0.
