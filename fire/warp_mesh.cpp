@@ -165,6 +165,11 @@ SampleBox boxAround(const SampleRow& first, const SampleRow& last) {
                  {first.y, first.endY, last.y, last.endY});
 }
 
+// Pixels of heatB, columns x0 to x1 and rows y0 to y1.
+struct PixelBox {
+    int32_t x0, x1, y0, y1;
+};
+
 // A bit for each byte of heatB, rows -2 to the last, set where the byte is 0.
 // Most of a burning field is cold, and no other single value covers a block;
 // with the bits a box is checked a word of 64 columns at a time. The words
@@ -205,49 +210,97 @@ public:
         return true;
     }
 
-    // Whether columns x0..x1 of rows y0..y1 (inside the buffer) are all 0.
-    // The rows of a word are gathered without a branch, as a box's rows are
-    // mostly alike.
-    bool allZero(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
-        const int32_t k0 = x0 >> 6, k1 = x1 >> 6;
-        for (int32_t k = k0; k <= k1; ++k) {
-            const uint64_t low = k == k0 ? ~0ull << (x0 & 63) : ~0ull;
-            const uint64_t high = k == k1 ? ~0ull >> (63 - (x1 & 63)) : ~0ull;
-            const uint64_t mask = low & high;
-            const uint64_t* column = &words[k][y0 + rowZero];
+    // Whether the pixels of the box (inside the buffer) are all 0. The rows
+    // of a word are gathered without a branch, as a box's rows are mostly
+    // alike.
+    bool allZero(const PixelBox& box) const {
+        for (int32_t k = box.x0 >> 6; k <= box.x1 >> 6; ++k) {
+            const uint64_t mask = columnMask(box, k);
+            const uint64_t* column = &words[k][box.y0 + rowZero];
             uint64_t hot = 0;
-            for (int32_t y = 0; y <= y1 - y0; ++y) hot |= ~column[y] & mask;
+            for (int32_t y = 0; y <= box.y1 - box.y0; ++y) hot |= ~column[y] & mask;
             if (hot != 0) return false;
         }
         return true;
     }
 
+    // Bit i set where row y0 + i of the box (at most 64 rows) holds heat.
+    uint64_t hotRows(const PixelBox& box) const {
+        uint64_t rows = 0;
+        for (int32_t k = box.x0 >> 6; k <= box.x1 >> 6; ++k) {
+            const uint64_t mask = columnMask(box, k);
+            const uint64_t* column = &words[k][box.y0 + rowZero];
+            for (int32_t y = 0; y <= box.y1 - box.y0; ++y) {
+                rows |= static_cast<uint64_t>((~column[y] & mask) != 0) << y;
+            }
+        }
+        return rows;
+    }
+
 private:
     uint64_t& wordAt(int32_t k, int32_t r) { return words[k][r]; }
+
+    // The box's columns within word k.
+    static uint64_t columnMask(const PixelBox& box, int32_t k) {
+        const uint64_t low = k == box.x0 >> 6 ? ~0ull << (box.x0 & 63) : ~0ull;
+        const uint64_t high = k == box.x1 >> 6 ? ~0ull >> (63 - (box.x1 & 63)) : ~0ull;
+        return low & high;
+    }
 
     uint64_t words[maxWordsPerRow][maxRows];
     int32_t rowZero = 0;
 };
 
-// Whether every pixel of heatB that rows inside the buffer within the box
-// can sample is 0. Each sample lies between its row's start and end, but for
+// The pixels of heatB that samples of rows inside the buffer within the box
+// can take. Each sample lies between its row's start and end, but for
 // rounding: at most 64 additions of a step rounded to a float of a length
 // under 1024 stray less than 1/1000 of a pixel, so one pixel more on each
 // side of the box holds every sample's truncation.
-bool coldSource(const SampleBox& box, const SampleBounds& bounds, const ZeroBits* zeroBits) {
-    if (!zeroBits) return false;
+PixelBox pixelsAround(const SampleBox& box, const SampleBounds& bounds) {
     const auto clampedTo = [](int32_t v, int32_t low, int32_t high) {
         return v < low ? low : (v > high ? high : v);
     };
     const int32_t lastColumn = static_cast<int32_t>(bounds.lastColumn);
     const int32_t firstRow = static_cast<int32_t>(bounds.firstRow);
     const int32_t lastRow = static_cast<int32_t>(bounds.lastRow);
-    const int32_t x0 = clampedTo(static_cast<int32_t>(box.lowX) - 1, 0, lastColumn);
-    const int32_t x1 = clampedTo(static_cast<int32_t>(box.highX) + 1, 0, lastColumn);
-    const int32_t y0 = clampedTo(static_cast<int32_t>(box.lowY) - 1, firstRow, lastRow);
-    const int32_t y1 = clampedTo(static_cast<int32_t>(box.highY) + 1, firstRow, lastRow);
-    return zeroBits->allZero(x0, x1, y0, y1);
+    return PixelBox{clampedTo(static_cast<int32_t>(box.lowX) - 1, 0, lastColumn),
+                    clampedTo(static_cast<int32_t>(box.highX) + 1, 0, lastColumn),
+                    clampedTo(static_cast<int32_t>(box.lowY) - 1, firstRow, lastRow),
+                    clampedTo(static_cast<int32_t>(box.highY) + 1, firstRow, lastRow)};
 }
+
+// Which groups of a cell's rows sample only cold pixels. The rows of the
+// cell's pixels that hold heat are gathered once, a bit each, so a group
+// whose pixels lie within the cell's is checked with a shift and a mask
+// rather than a walk over the zero bits.
+class ColdGroups {
+public:
+    // zeroBits, when given, must describe heatB as it is; cell, when given,
+    // must lie inside the buffer.
+    ColdGroups(const ZeroBits* bits, const PixelBox* cell) : zeroBits(bits) {
+        if (!bits || !cell || cell->y1 - cell->y0 >= 64) return;
+        pixels = *cell;
+        hot = bits->hotRows(pixels);
+        gathered = true;
+    }
+
+    bool cold(const SampleBox& box, const SampleBounds& bounds) const {
+        if (!zeroBits) return false;
+        const PixelBox p = pixelsAround(box, bounds);
+        const bool within = gathered && p.x0 >= pixels.x0 && p.x1 <= pixels.x1 &&
+                            p.y0 >= pixels.y0 && p.y1 <= pixels.y1;
+        if (!within) return zeroBits->allZero(p);
+        const int32_t rows = p.y1 - p.y0 + 1;
+        const uint64_t span = rows == 64 ? ~0ull : (1ull << rows) - 1;
+        return ((hot >> (p.y0 - pixels.y0)) & span) == 0;
+    }
+
+private:
+    const ZeroBits* zeroBits;
+    PixelBox pixels{};
+    uint64_t hot = 0;
+    bool gathered = false;
+};
 
 // Rows of a block all set to 0, with wide stores, since a call per short
 // row costs more than the stores.
@@ -278,11 +331,11 @@ void clearRows(uint8_t* first, int32_t w, int32_t count, int32_t s) {
 // block inside it is cold, they are cleared without sampling.
 template <bool clamped>
 void sampleBlock(SampleRow* rows, int32_t s, const uint8_t* heatB, int32_t w,
-                 const SampleBounds& bounds, const ZeroBits* zeroBits) {
+                 const SampleBounds& bounds, const ColdGroups& coldGroups) {
     const double size = s;
     for (int32_t t = 0; t < s; t += 4) {
         const int32_t count = s - t < 4 ? s - t : 4;
-        if (!clamped && coldSource(boxAround(rows[t], rows[t + count - 1]), bounds, zeroBits)) {
+        if (!clamped && coldGroups.cold(boxAround(rows[t], rows[t + count - 1]), bounds)) {
             clearRows(rows[t].out, w, count, s);
             continue;
         }
@@ -380,7 +433,8 @@ void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) 
         pointInside(bounds, bottomRight.x, bottomRight.y);
     const SampleBox cell = boxOf({topLeft.x, topRight.x, bottomLeft.x, bottomRight.x},
                                  {topLeft.y, topRight.y, bottomLeft.y, bottomRight.y});
-    if (cellInside && coldSource(cell, bounds, zeroBits)) {
+    const PixelBox cellPixels = cellInside ? pixelsAround(cell, bounds) : PixelBox{};
+    if (cellInside && zeroBits && zeroBits->allZero(cellPixels)) {
         clearRows(out, w, s, s);
         return;
     }
@@ -412,9 +466,10 @@ void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) 
         pointInside(bounds, last.x, last.y) && pointInside(bounds, last.endX, last.endY);
     const uint8_t* const heatB = fire.heatBRows;
     if (inside) {
-        sampleBlock<false>(rows, s, heatB, w, bounds, zeroBits);
+        const ColdGroups coldGroups(zeroBits, cellInside ? &cellPixels : nullptr);
+        sampleBlock<false>(rows, s, heatB, w, bounds, coldGroups);
     } else {
-        sampleBlock<true>(rows, s, heatB, w, bounds, zeroBits);
+        sampleBlock<true>(rows, s, heatB, w, bounds, ColdGroups(nullptr, nullptr));
     }
 }
 
