@@ -96,6 +96,24 @@ inline void composeSixteenAlike(uint32_t entry, const uint8_t* desktop, uint8_t*
     composeFour<withDesktopColour>(fire, desktop + 48, out + 48);
 }
 
+// Sixty-four pixels of heat 0 where entry 0 adds nothing: the desktop part alone.
+template <bool withDesktopColour>
+inline void composeSixtyFourCold(const uint8_t* desktop, uint8_t* out) {
+    for (int i = 0; i < 256; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         desktopAddend<withDesktopColour>(desktop + i));
+    }
+}
+
+inline bool sixtyFourCold(const uint8_t* heat) {
+    const auto load = [heat](int i) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(heat + i));
+    };
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(load(0), load(16)), _mm_or_si128(load(32), load(48)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff;
+}
+
 template <bool withDesktopColour>
 inline void composeSixteen(const uint8_t* heat, const PackedPalette& packed,
                            const uint8_t* desktop, uint8_t* out) {
@@ -114,8 +132,15 @@ void composeRow(const uint8_t* heat, const uint8_t* desktop, uint8_t* out, int32
     int32_t x = 0;
 #if defined(__SSE2__)
     // Most of the field is cold and the rest comes in runs of one heat: sixteen
-    // equal cells need one palette entry instead of sixteen.
+    // equal cells need one palette entry instead of sixteen, and where entry 0
+    // adds nothing, wide stretches of cold cells need no entry at all.
+    const int32_t coldStretches = packed[0] == 0 ? w - 64 : -1;
     for (; x + 16 <= w; x += 16) {
+        if ((x & 63) == 0 && x <= coldStretches && sixtyFourCold(heat + x)) {
+            composeSixtyFourCold<withDesktopColour>(desktop + 4 * x, out + 4 * x);
+            x += 48;
+            continue;
+        }
         const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(heat + x));
         const int sameAsNext = _mm_movemask_epi8(_mm_cmpeq_epi8(h, _mm_srli_si128(h, 1)));
         if ((sameAsNext & 0x7fff) == 0x7fff) {

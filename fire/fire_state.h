@@ -106,7 +106,10 @@ public:
     int32_t desktopMapStorageBytes() const { return (height + 4) * width * 4; }
 
 private:
-    void scrollCoolingAndPropagateHeat();
+    // copyBack: heatA rows 0 to H - 2 also take the new heat, as the copy of
+    // a relax step would; finishWarpOrCopy(true) then copies the last row.
+    void scrollCoolingAndPropagateHeat(bool copyBack);
+    void finishWarpOrCopy(bool copiedUpToLastRow);
     void scorchDesktop(int32_t column, int32_t oldRow);
     void buildCoolingNoise();
     void buildPalette();

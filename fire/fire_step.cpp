@@ -12,8 +12,10 @@ void FireState::step(double dt) {
     const float seconds = firenum::boundedStepSeconds(dt);
     runSpawnTimer(seconds);
     runPeriodicReset(seconds);
-    scrollCoolingAndPropagateHeat();
-    warpOrCopy();
+    // On relax steps the propagation also copies the new heat into heatA.
+    const bool copyStep = warpPhase == 0;
+    scrollCoolingAndPropagateHeat(copyStep);
+    finishWarpOrCopy(copyStep);
     composeRgba();
     fireUploadTexture(fireTexture, width, height, rgbaBuffer);
     // What follows shows only in the next step's picture.
@@ -33,10 +35,17 @@ void FireState::scrollCoolingMap() {
     std::memcpy(coolingMap + movedBytes, firstRow, rowBytes);
 }
 
-void FireState::warpOrCopy() {
+void FireState::warpOrCopy() { finishWarpOrCopy(false); }
+
+void FireState::finishWarpOrCopy(bool copiedUpToLastRow) {
     if (warpPhase == 0) {
         relaxMesh();
-        std::memcpy(heatARows, heatBRows, static_cast<size_t>(width) * static_cast<size_t>(height));
+        // The propagation writes no heat to the last row: it is the cooling
+        // noise's, and only the copy brings it to heatA.
+        const size_t rowBytes = static_cast<size_t>(width);
+        const size_t skipped = copiedUpToLastRow ? rowBytes * static_cast<size_t>(height - 1) : 0;
+        std::memcpy(heatARows + skipped, heatBRows + skipped,
+                    rowBytes * static_cast<size_t>(height) - skipped);
     } else {
         warpHeat();
     }

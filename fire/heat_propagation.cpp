@@ -22,10 +22,16 @@ inline uint8_t cooled(int32_t up, int32_t down, int32_t left, int32_t right, int
 // Cells j0 to j1 - 1, cell j cooled by cooling[j - j0]. With scroll, each
 // cooling byte is also stored to scrolled[j - j0], which may lie inside the
 // cooling bytes one row back: each byte is read before the pass writes over it.
-template <bool scroll>
-void propagateCells(const uint8_t* __restrict source, uint8_t* __restrict target, int32_t w,
-                    int32_t j0, int32_t j1, const uint8_t* cooling, uint8_t* scrolled) {
+// With copyBack, the new heat also goes back into source, at the place in its
+// own buffer that it takes in target: source cell j - w is read last by cell
+// j itself (every other reader comes earlier), so nothing later sees the
+// value replaced.
+template <bool scroll, bool copyBack = false>
+void propagateCells(const uint8_t* source, uint8_t* __restrict target, int32_t w, int32_t j0,
+                    int32_t j1, const uint8_t* cooling, uint8_t* scrolled,
+                    uint8_t* copied = nullptr) {
     target -= w;  // one row above the source cell
+    if (copyBack) copied -= w;
     int32_t j = j0;
 #if defined(__SSE2__)
     // Sixteen cells at a time; the sum of four bytes needs 16-bit lanes, the
@@ -47,13 +53,16 @@ void propagateCells(const uint8_t* __restrict source, uint8_t* __restrict target
             _mm_packus_epi16(_mm_srli_epi16(sumLow, 2), _mm_srli_epi16(sumHigh, 2));
         const __m128i cool = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cooling + j - j0));
         if (scroll) _mm_storeu_si128(reinterpret_cast<__m128i*>(scrolled + j - j0), cool);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + j), _mm_subs_epu8(quarter, cool));
+        const __m128i heat = _mm_subs_epu8(quarter, cool);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + j), heat);
+        if (copyBack) _mm_storeu_si128(reinterpret_cast<__m128i*>(copied + j), heat);
     }
 #endif
     for (; j < j1; ++j) {
         const uint8_t cool = cooling[j - j0];
         if (scroll) scrolled[j - j0] = cool;
         target[j] = cooled(source[j - w], source[j + w], source[j - 1], source[j + 1], cool);
+        if (copyBack) copied[j] = target[j];
     }
 }
 
@@ -63,7 +72,7 @@ void FireState::propagateHeat() {
     propagateCells<false>(heatARows, heatBRows, width, 0, width * height, coolingMap, nullptr);
 }
 
-void FireState::scrollCoolingAndPropagateHeat() {
+void FireState::scrollCoolingAndPropagateHeat(bool copyBack) {
     // As scrollCoolingMap then propagateHeat, in one pass over the cooling
     // map: row r + 1 cools row r and moves up to it, and the first row, kept
     // aside, cools the last.
@@ -71,6 +80,16 @@ void FireState::scrollCoolingAndPropagateHeat() {
     const int32_t w = width;
     const int32_t moved = w * (height - 1);
     std::memcpy(firstRow, coolingMap, static_cast<size_t>(w));
-    propagateCells<true>(heatARows, heatBRows, w, 0, moved, coolingMap + w, coolingMap);
-    propagateCells<true>(heatARows, heatBRows, w, moved, w * height, firstRow, coolingMap + moved);
+    uint8_t* const a = heatARows;
+    if (!copyBack) {
+        propagateCells<true>(a, heatBRows, w, 0, moved, coolingMap + w, coolingMap);
+        propagateCells<true>(a, heatBRows, w, moved, w * height, firstRow, coolingMap + moved);
+        return;
+    }
+    // Row -1 of heatB, written by the cells of row 0, has no place in rows 0
+    // to H - 1 of heatA.
+    propagateCells<true>(a, heatBRows, w, 0, w, coolingMap + w, coolingMap);
+    propagateCells<true, true>(a, heatBRows, w, w, moved, coolingMap + 2 * w, coolingMap + w, a);
+    propagateCells<true, true>(a, heatBRows, w, moved, w * height, firstRow, coolingMap + moved,
+                               a);
 }

@@ -149,9 +149,7 @@ struct SampleBox {
     double lowX, lowY, highX, highY;
 };
 
-SampleBox boxAround(const SampleRow& first, const SampleRow& last) {
-    const double xs[4] = {first.x, first.endX, last.x, last.endX};
-    const double ys[4] = {first.y, first.endY, last.y, last.endY};
+SampleBox boxOf(const double (&xs)[4], const double (&ys)[4]) {
     SampleBox box{xs[0], ys[0], xs[0], ys[0]};
     for (int i = 1; i < 4; ++i) {
         box.lowX = xs[i] < box.lowX ? xs[i] : box.lowX;
@@ -162,9 +160,20 @@ SampleBox boxAround(const SampleRow& first, const SampleRow& last) {
     return box;
 }
 
+SampleBox boxAround(const SampleRow& first, const SampleRow& last) {
+    return boxOf({first.x, first.endX, last.x, last.endX},
+                 {first.y, first.endY, last.y, last.endY});
+}
+
+// Pixels of heatB, columns x0 to x1 and rows y0 to y1.
+struct PixelBox {
+    int32_t x0, x1, y0, y1;
+};
+
 // A bit for each byte of heatB, rows -2 to the last, set where the byte is 0.
 // Most of a burning field is cold, and no other single value covers a block;
-// with the bits a box is checked a row at a time in a word or two.
+// with the bits a box is checked a word of 64 columns at a time. The words
+// of one column lie row after row, so that a box's rows share cache lines.
 class ZeroBits {
 public:
     static constexpr int32_t maxRows = maxFireWidth + 2 * maxCellSize;
@@ -173,14 +182,13 @@ public:
     // False, holding nothing, for a buffer larger than the room kept here.
     bool build(const uint8_t* heatB, int32_t w, const SampleBounds& bounds) {
         const int32_t firstRow = static_cast<int32_t>(bounds.firstRow);
-        rows = static_cast<int32_t>(bounds.lastRow) - firstRow + 1;
-        wordsPerRow = (w + 63) / 64;
+        const int32_t rows = static_cast<int32_t>(bounds.lastRow) - firstRow + 1;
+        const int32_t wordsPerRow = (w + 63) / 64;
         if (w <= 0 || w > maxFireWidth || rows <= 0 || rows > maxRows) return false;
         rowZero = -firstRow;
         for (int32_t r = 0; r < rows; ++r) {
             const uint8_t* bytes = heatB + static_cast<std::ptrdiff_t>(r + firstRow) * w;
-            uint64_t* out = words + static_cast<std::ptrdiff_t>(r) * wordsPerRow;
-            for (int32_t k = 0; k < wordsPerRow; ++k) out[k] = 0;
+            for (int32_t k = 0; k < wordsPerRow; ++k) wordAt(k, r) = 0;
             int32_t x = 0;
 #if defined(__SSE2__)
             // A word at a time, kept in a register until it is whole.
@@ -191,67 +199,114 @@ public:
                     static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(part, zero))));
             };
             for (; x + 64 <= w; x += 64) {
-                out[x >> 6] = zerosOf(bytes + x) | zerosOf(bytes + x + 16) << 16 |
-                              zerosOf(bytes + x + 32) << 32 | zerosOf(bytes + x + 48) << 48;
+                wordAt(x >> 6, r) = zerosOf(bytes + x) | zerosOf(bytes + x + 16) << 16 |
+                                    zerosOf(bytes + x + 32) << 32 | zerosOf(bytes + x + 48) << 48;
             }
 #endif
             for (; x < w; ++x) {
-                out[x >> 6] |= static_cast<uint64_t>(bytes[x] == 0) << (x & 63);
+                wordAt(x >> 6, r) |= static_cast<uint64_t>(bytes[x] == 0) << (x & 63);
             }
         }
         return true;
     }
 
-    // Whether columns x0..x1 of rows y0..y1 (inside the buffer) are all 0.
-    bool allZero(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
-        const int32_t k0 = x0 >> 6, k1 = x1 >> 6;
-        const uint64_t firstMask = ~0ull << (x0 & 63);
-        const uint64_t lastMask = ~0ull >> (63 - (x1 & 63));
-        for (int32_t y = y0; y <= y1; ++y) {
-            const uint64_t* row = words + static_cast<std::ptrdiff_t>(y + rowZero) * wordsPerRow;
-            if (k0 == k1) {
-                const uint64_t mask = firstMask & lastMask;
-                if ((row[k0] & mask) != mask) return false;
-                continue;
-            }
-            if ((row[k0] & firstMask) != firstMask || (row[k1] & lastMask) != lastMask) return false;
-            for (int32_t k = k0 + 1; k < k1; ++k) {
-                if (row[k] != ~0ull) return false;
-            }
+    // Whether the pixels of the box (inside the buffer) are all 0. The rows
+    // of a word are gathered without a branch, as a box's rows are mostly
+    // alike.
+    bool allZero(const PixelBox& box) const {
+        for (int32_t k = box.x0 >> 6; k <= box.x1 >> 6; ++k) {
+            const uint64_t mask = columnMask(box, k);
+            const uint64_t* column = &words[k][box.y0 + rowZero];
+            uint64_t hot = 0;
+            for (int32_t y = 0; y <= box.y1 - box.y0; ++y) hot |= ~column[y] & mask;
+            if (hot != 0) return false;
         }
         return true;
+    }
+
+    // Bit i set where row y0 + i of the box (at most 64 rows) holds heat.
+    uint64_t hotRows(const PixelBox& box) const {
+        uint64_t rows = 0;
+        for (int32_t k = box.x0 >> 6; k <= box.x1 >> 6; ++k) {
+            const uint64_t mask = columnMask(box, k);
+            const uint64_t* column = &words[k][box.y0 + rowZero];
+            for (int32_t y = 0; y <= box.y1 - box.y0; ++y) {
+                rows |= static_cast<uint64_t>((~column[y] & mask) != 0) << y;
+            }
+        }
+        return rows;
     }
 
 private:
-    uint64_t words[maxRows * maxWordsPerRow];
-    int32_t rows = 0, wordsPerRow = 0, rowZero = 0;
+    uint64_t& wordAt(int32_t k, int32_t r) { return words[k][r]; }
+
+    // The box's columns within word k.
+    static uint64_t columnMask(const PixelBox& box, int32_t k) {
+        const uint64_t low = k == box.x0 >> 6 ? ~0ull << (box.x0 & 63) : ~0ull;
+        const uint64_t high = k == box.x1 >> 6 ? ~0ull >> (63 - (box.x1 & 63)) : ~0ull;
+        return low & high;
+    }
+
+    uint64_t words[maxWordsPerRow][maxRows];
+    int32_t rowZero = 0;
 };
 
-// Whether every pixel of heatB that rows inside the buffer within the box
-// can sample is 0. Each sample lies between its row's start and end, but for
+// The pixels of heatB that samples of rows inside the buffer within the box
+// can take. Each sample lies between its row's start and end, but for
 // rounding: at most 64 additions of a step rounded to a float of a length
 // under 1024 stray less than 1/1000 of a pixel, so one pixel more on each
 // side of the box holds every sample's truncation.
-bool coldSource(const SampleBox& box, const SampleBounds& bounds, const ZeroBits* zeroBits) {
-    if (!zeroBits) return false;
+PixelBox pixelsAround(const SampleBox& box, const SampleBounds& bounds) {
     const auto clampedTo = [](int32_t v, int32_t low, int32_t high) {
         return v < low ? low : (v > high ? high : v);
     };
     const int32_t lastColumn = static_cast<int32_t>(bounds.lastColumn);
     const int32_t firstRow = static_cast<int32_t>(bounds.firstRow);
     const int32_t lastRow = static_cast<int32_t>(bounds.lastRow);
-    const int32_t x0 = clampedTo(static_cast<int32_t>(box.lowX) - 1, 0, lastColumn);
-    const int32_t x1 = clampedTo(static_cast<int32_t>(box.highX) + 1, 0, lastColumn);
-    const int32_t y0 = clampedTo(static_cast<int32_t>(box.lowY) - 1, firstRow, lastRow);
-    const int32_t y1 = clampedTo(static_cast<int32_t>(box.highY) + 1, firstRow, lastRow);
-    return zeroBits->allZero(x0, x1, y0, y1);
+    return PixelBox{clampedTo(static_cast<int32_t>(box.lowX) - 1, 0, lastColumn),
+                    clampedTo(static_cast<int32_t>(box.highX) + 1, 0, lastColumn),
+                    clampedTo(static_cast<int32_t>(box.lowY) - 1, firstRow, lastRow),
+                    clampedTo(static_cast<int32_t>(box.highY) + 1, firstRow, lastRow)};
 }
+
+// Which groups of a cell's rows sample only cold pixels. The rows of the
+// cell's pixels that hold heat are gathered once, a bit each, so a group
+// whose pixels lie within the cell's is checked with a shift and a mask
+// rather than a walk over the zero bits.
+class ColdGroups {
+public:
+    // zeroBits, when given, must describe heatB as it is; cell, when given,
+    // must lie inside the buffer.
+    ColdGroups(const ZeroBits* bits, const PixelBox* cell) : zeroBits(bits) {
+        if (!bits || !cell || cell->y1 - cell->y0 >= 64) return;
+        pixels = *cell;
+        hot = bits->hotRows(pixels);
+        gathered = true;
+    }
+
+    bool cold(const SampleBox& box, const SampleBounds& bounds) const {
+        if (!zeroBits) return false;
+        const PixelBox p = pixelsAround(box, bounds);
+        const bool within = gathered && p.x0 >= pixels.x0 && p.x1 <= pixels.x1 &&
+                            p.y0 >= pixels.y0 && p.y1 <= pixels.y1;
+        if (!within) return zeroBits->allZero(p);
+        const int32_t rows = p.y1 - p.y0 + 1;
+        const uint64_t span = rows == 64 ? ~0ull : (1ull << rows) - 1;
+        return ((hot >> (p.y0 - pixels.y0)) & span) == 0;
+    }
+
+private:
+    const ZeroBits* zeroBits;
+    PixelBox pixels{};
+    uint64_t hot = 0;
+    bool gathered = false;
+};
 
 // Rows of a block all set to 0, with wide stores, since a call per short
 // row costs more than the stores.
-void clearRows(const SampleRow* rows, int32_t count, int32_t s) {
+void clearRows(uint8_t* first, int32_t w, int32_t count, int32_t s) {
     for (int32_t t = 0; t < count; ++t) {
-        uint8_t* out = rows[t].out;
+        uint8_t* out = first + static_cast<std::ptrdiff_t>(t) * w;
 #if defined(__SSE2__)
         if (s >= 16) {
             const __m128i zero = _mm_setzero_si128();
@@ -276,12 +331,12 @@ void clearRows(const SampleRow* rows, int32_t count, int32_t s) {
 // block inside it is cold, they are cleared without sampling.
 template <bool clamped>
 void sampleBlock(SampleRow* rows, int32_t s, const uint8_t* heatB, int32_t w,
-                 const SampleBounds& bounds, const ZeroBits* zeroBits) {
+                 const SampleBounds& bounds, const ColdGroups& coldGroups) {
     const double size = s;
     for (int32_t t = 0; t < s; t += 4) {
         const int32_t count = s - t < 4 ? s - t : 4;
-        if (!clamped && coldSource(boxAround(rows[t], rows[t + count - 1]), bounds, zeroBits)) {
-            clearRows(rows + t, count, s);
+        if (!clamped && coldGroups.cold(boxAround(rows[t], rows[t + count - 1]), bounds)) {
+            clearRows(rows[t].out, w, count, s);
             continue;
         }
         // Two divisions per row: skipped for cleared rows, they would cost
@@ -367,6 +422,22 @@ void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) 
     const float rightStepY = (bottomRight.y - topRight.y) / sizeF;
 
     const SampleBounds bounds = sampleBoundsOf(fire);
+    uint8_t* const out = fire.heatARows + static_cast<std::ptrdiff_t>(b * s) * w + a * s;
+
+    // The rows lie within the mesh cell, the last one a step short of its
+    // bottom corners; a cold cell is cleared before its edges are walked.
+    // Each corner is checked, as the box would pass over a NaN.
+    const bool cellInside =
+        pointInside(bounds, topLeft.x, topLeft.y) && pointInside(bounds, topRight.x, topRight.y) &&
+        pointInside(bounds, bottomLeft.x, bottomLeft.y) &&
+        pointInside(bounds, bottomRight.x, bottomRight.y);
+    const SampleBox cell = boxOf({topLeft.x, topRight.x, bottomLeft.x, bottomRight.x},
+                                 {topLeft.y, topRight.y, bottomLeft.y, bottomRight.y});
+    const PixelBox cellPixels = cellInside ? pixelsAround(cell, bounds) : PixelBox{};
+    if (cellInside && zeroBits && zeroBits->allZero(cellPixels)) {
+        clearRows(out, w, s, s);
+        return;
+    }
 
     // The rows of the block, each with its own start and end; the edges are
     // walked by repeated addition, row after row. The steps along the rows
@@ -380,7 +451,7 @@ void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) 
         row.y = leftY;
         row.endX = rightX;
         row.endY = rightY;
-        row.out = fire.heatARows + static_cast<std::ptrdiff_t>(b * s + t) * w + a * s;
+        row.out = out + static_cast<std::ptrdiff_t>(t) * w;
         leftX += leftStepX;
         leftY += leftStepY;
         rightX += rightStepX;
@@ -394,12 +465,11 @@ void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) 
         pointInside(bounds, first.x, first.y) && pointInside(bounds, first.endX, first.endY) &&
         pointInside(bounds, last.x, last.y) && pointInside(bounds, last.endX, last.endY);
     const uint8_t* const heatB = fire.heatBRows;
-    if (inside && coldSource(boxAround(first, last), bounds, zeroBits)) {
-        clearRows(rows, s, s);
-    } else if (inside) {
-        sampleBlock<false>(rows, s, heatB, w, bounds, zeroBits);
+    if (inside) {
+        const ColdGroups coldGroups(zeroBits, cellInside ? &cellPixels : nullptr);
+        sampleBlock<false>(rows, s, heatB, w, bounds, coldGroups);
     } else {
-        sampleBlock<true>(rows, s, heatB, w, bounds, zeroBits);
+        sampleBlock<true>(rows, s, heatB, w, bounds, ColdGroups(nullptr, nullptr));
     }
 }
 

@@ -193,31 +193,57 @@ void fillRuns(uint8_t* bytes, size_t count, uint32_t seed) {
     }
 }
 
+// Mostly cold, as a young fire is: cold stretches of up to 300 cells, whole
+// rows among them, between hot runs of up to 20.
+void fillColdStretches(uint8_t* bytes, size_t count, uint32_t seed) {
+    lcg::srand(seed);
+    for (size_t i = 0; i < count;) {
+        const bool cold = lcg::rand() % 4 != 0;
+        const size_t length =
+            std::min(count - i, static_cast<size_t>(1 + lcg::rand() % (cold ? 300 : 20)));
+        std::memset(bytes + i, cold ? 0 : 1 + lcg::rand() % 255, length);
+        i += length;
+    }
+}
+
+// Composes a field filled by fill and checks every pixel against the plain
+// rule: palette colour plus, with style 0, half the desktop colour, each
+// channel held at 255, and the burn mark added to the alpha.
+void checkComposition(int32_t style, void (*fill)(uint8_t*, size_t, uint32_t), bool warmZero) {
+    auto fire = makeFire(fireSettings(1, style, 2));
+    const int32_t w = fire->width, h = fire->height;
+    if (warmZero) fire->palette[0] = PaletteEntry{3, 0, 200, 9};
+    fill(fire->heatBRows, static_cast<size_t>(w) * h, 11);
+    fillPseudoRandom(fire->desktopMap, static_cast<size_t>(w) * h * 4, 12);
+    fire->composeRgba();
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const PaletteEntry& p = fire->palette[cell(fire->heatBRows, *fire, x, y)];
+            const uint8_t* d = fire->desktopMap + (static_cast<size_t>(h - 1 - y) * w + x) * 4;
+            const uint8_t* out = fire->rgbaBuffer + (static_cast<size_t>(y) * w + x) * 4;
+            const int32_t colour[3] = {p.red, p.green, p.blue};
+            for (int k = 0; k < 3; ++k) {
+                const int32_t expected =
+                    style == 0 ? std::min(255, colour[k] + d[k] / 2) : colour[k];
+                ASSERT_EQ(out[k], expected) << x << "," << y << " channel " << k;
+            }
+            ASSERT_EQ(out[3], std::min(255, p.alpha + d[3])) << x << "," << y;
+        }
+    }
+}
+
 TEST(Composition, MatchesThePerPixelRuleOnArbitraryContent) {
-    using Fill = void (*)(uint8_t*, size_t, uint32_t);
-    for (Fill fillHeatRows : {fillPseudoRandom, fillRuns}) {
-        for (int32_t style : {0, 1, 2, 3, 5}) {
-            SCOPED_TRACE(testing::Message()
-                         << "style " << style << (fillHeatRows == fillRuns ? " runs" : ""));
-            auto fire = makeFire(fireSettings(1, style, 2));
-            const int32_t w = fire->width, h = fire->height;
-            fillHeatRows(fire->heatBRows, static_cast<size_t>(w) * h, 11);
-            fillPseudoRandom(fire->desktopMap, static_cast<size_t>(w) * h * 4, 12);
-            fire->composeRgba();
-            for (int32_t y = 0; y < h; ++y) {
-                for (int32_t x = 0; x < w; ++x) {
-                    const PaletteEntry& p = fire->palette[cell(fire->heatBRows, *fire, x, y)];
-                    const uint8_t* d =
-                        fire->desktopMap + (static_cast<size_t>(h - 1 - y) * w + x) * 4;
-                    const uint8_t* out = fire->rgbaBuffer + (static_cast<size_t>(y) * w + x) * 4;
-                    const int32_t colour[3] = {p.red, p.green, p.blue};
-                    for (int k = 0; k < 3; ++k) {
-                        const int32_t expected =
-                            style == 0 ? std::min(255, colour[k] + d[k] / 2) : colour[k];
-                        ASSERT_EQ(out[k], expected) << x << "," << y << " channel " << k;
-                    }
-                    ASSERT_EQ(out[3], std::min(255, p.alpha + d[3])) << x << "," << y;
-                }
+    const struct {
+        const char* name;
+        void (*fill)(uint8_t*, size_t, uint32_t);
+    } fills[] = {{"noise", fillPseudoRandom}, {"runs", fillRuns}, {"cold", fillColdStretches}};
+    for (const auto& fill : fills) {
+        // An entry 0 that adds something must not be taken for an empty one.
+        for (const bool warmZero : {false, true}) {
+            for (int32_t style : {0, 1, 2, 3, 5}) {
+                SCOPED_TRACE(testing::Message() << fill.name << " style " << style
+                                                << (warmZero ? " warm entry 0" : ""));
+                checkComposition(style, fill.fill, warmZero);
             }
         }
     }
@@ -265,6 +291,43 @@ TEST(FireStep, FirstStepRelaxesAndCopiesSecondWarps) {
     fire->step(1.0 / 60.0);
     EXPECT_EQ(fire->warpPhase, 1);
     EXPECT_NE(0, std::memcmp(relaxed, fire->mesh, sizeof relaxed));
+}
+
+// step() merges some of its parts (the relax steps' copy runs inside the
+// propagation); it must leave everything as its parts run one at a time do,
+// on relax and warp steps alike, with heat everywhere, spare rows included.
+TEST(FireStep, MatchesItsPartsRunOneAtATime) {
+    for (int32_t fireRes : {0, 1, 2}) {
+        SCOPED_TRACE(fireRes);
+        auto whole = makeFire(fireSettings(fireRes), 21);
+        auto parts = makeFire(fireSettings(fireRes), 21);
+        for (FireState* fire : {whole.get(), parts.get()}) {
+            firetest::fillDesktopPattern(*fire);
+            fillPseudoRandom(fire->heatA, static_cast<size_t>(fire->heatBufferBytes()), 4);
+        }
+        const double dt = 1.0 / 30.0;
+        const float seconds = firenum::boundedStepSeconds(dt);
+        for (int i = 0; i < 120; ++i) {
+            const uint32_t draws = lcg::state;
+            whole->step(dt);
+            const uint32_t drawsAfter = lcg::state;
+            lcg::state = draws;
+            parts->runSpawnTimer(seconds);
+            parts->runPeriodicReset(seconds);
+            parts->scrollCoolingMap();
+            parts->propagateHeat();
+            parts->warpOrCopy();
+            parts->composeRgba();
+            parts->removeDeadBurners();
+            parts->advanceBurners(seconds);
+            parts->spawnSpark();
+            parts->updateSparks();
+            ASSERT_EQ(lcg::state, drawsAfter) << "step " << i;
+            ASSERT_EQ(firetest::fireDigest(*whole), firetest::fireDigest(*parts)) << "step " << i;
+            ASSERT_EQ(0, std::memcmp(whole->coolingMap, parts->coolingMap,
+                                     static_cast<size_t>(whole->width) * whole->height));
+        }
+    }
 }
 
 TEST(FireStep, BottomRowOfHeatBNeverChanges) {
