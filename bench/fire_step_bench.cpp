@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -86,6 +87,41 @@ void stepPartAllHot(benchmark::State& state) {
     state.SetLabel(presetNames[state.range(0)]);
 }
 
+// The passes over the field timed inside real steps. There the field moves
+// from call to call, while stepPart replays one frozen field, whose pattern
+// of cold and hot cells the branch predictor learns. Each step runs its
+// parts one at a time, in step()'s order, and only the named pass counts.
+enum class Pass { propagation, warpOrCopy, composition };
+
+template <Pass timedPass>
+void passInStep(benchmark::State& state) {
+    auto fire = burningFire(static_cast<int32_t>(state.range(0)));
+    const float seconds = 1.0f / 60.0f;
+    const auto run = [&](Pass pass, const auto& work) {
+        if (pass != timedPass) return work();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+    };
+    for (auto _ : state) {
+        fire->runSpawnTimer(seconds);
+        fire->runPeriodicReset(seconds);
+        run(Pass::propagation, [&] {
+            fire->scrollCoolingMap();
+            fire->propagateHeat();
+        });
+        run(Pass::warpOrCopy, [&] { fire->warpOrCopy(); });
+        run(Pass::composition, [&] { fire->composeRgba(); });
+        fire->removeDeadBurners();
+        fire->advanceBurners(seconds);
+        fire->spawnSpark();
+        fire->updateSparks();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(presetNames[state.range(0)]);
+}
+
 // What a step does besides the passes over the field: the timers, then,
 // after the upload, the burners' heat and scorch marks and the sparks.
 void burnersAndSparks(benchmark::State& state) {
@@ -128,6 +164,10 @@ BENCHMARK_TEMPLATE(stepPart, &FireState::warpHeat)->Apply(everyPreset);
 BENCHMARK_TEMPLATE(stepPart, &FireState::composeRgba)->Apply(everyPreset);
 BENCHMARK_TEMPLATE(stepPartAllHot, &FireState::warpHeat)->Apply(everyPreset);
 BENCHMARK_TEMPLATE(stepPartAllHot, &FireState::composeRgba)->Apply(everyPreset);
+// The same stretch of the fire's life as fireStep; the time is the pass's alone.
+BENCHMARK_TEMPLATE(passInStep, Pass::propagation)->Apply(everyPreset)->Iterations(3600)->UseManualTime();
+BENCHMARK_TEMPLATE(passInStep, Pass::warpOrCopy)->Apply(everyPreset)->Iterations(3600)->UseManualTime();
+BENCHMARK_TEMPLATE(passInStep, Pass::composition)->Apply(everyPreset)->Iterations(3600)->UseManualTime();
 BENCHMARK(burnersAndSparks)->Apply(everyPreset);
 BENCHMARK(copyBaseline)->Apply(everyPreset);
 
