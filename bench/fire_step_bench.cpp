@@ -87,6 +87,19 @@ void stepPartAllHot(benchmark::State& state) {
     state.SetLabel(presetNames[state.range(0)]);
 }
 
+// What a step does before its passes over the field, and after the upload.
+void runStepTimers(FireState& fire, float seconds) {
+    fire.runSpawnTimer(seconds);
+    fire.runPeriodicReset(seconds);
+}
+
+void runBurnersAndSparks(FireState& fire, float seconds) {
+    fire.removeDeadBurners();
+    fire.advanceBurners(seconds);
+    fire.spawnSpark();
+    fire.updateSparks();
+}
+
 // The passes over the field timed inside real steps. There the field moves
 // from call to call, while stepPart replays one frozen field, whose pattern
 // of cold and hot cells the branch predictor learns. Each step runs its
@@ -105,18 +118,14 @@ void passInStep(benchmark::State& state) {
         state.SetIterationTime(took.count());
     };
     for (auto _ : state) {
-        fire->runSpawnTimer(seconds);
-        fire->runPeriodicReset(seconds);
+        runStepTimers(*fire, seconds);
         run(Pass::propagation, [&] {
             fire->scrollCoolingMap();
             fire->propagateHeat();
         });
         run(Pass::warpOrCopy, [&] { fire->warpOrCopy(); });
         run(Pass::composition, [&] { fire->composeRgba(); });
-        fire->removeDeadBurners();
-        fire->advanceBurners(seconds);
-        fire->spawnSpark();
-        fire->updateSparks();
+        runBurnersAndSparks(*fire, seconds);
         benchmark::ClobberMemory();
     }
     state.SetLabel(presetNames[state.range(0)]);
@@ -128,12 +137,8 @@ void burnersAndSparks(benchmark::State& state) {
     auto fire = burningFire(static_cast<int32_t>(state.range(0)));
     const float seconds = 1.0f / 60.0f;
     for (auto _ : state) {
-        fire->runSpawnTimer(seconds);
-        fire->runPeriodicReset(seconds);
-        fire->removeDeadBurners();
-        fire->advanceBurners(seconds);
-        fire->spawnSpark();
-        fire->updateSparks();
+        runStepTimers(*fire, seconds);
+        runBurnersAndSparks(*fire, seconds);
         benchmark::ClobberMemory();
     }
     state.SetLabel(presetNames[state.range(0)]);
