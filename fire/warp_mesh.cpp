@@ -160,6 +160,15 @@ SampleBox boxOf(const double (&xs)[4], const double (&ys)[4]) {
     return box;
 }
 
+// Whether all four points lie inside; NaN or infinity never does, where a
+// box of them could pass over it.
+bool allInside(const SampleBounds& bounds, const double (&xs)[4], const double (&ys)[4]) {
+    for (int i = 0; i < 4; ++i) {
+        if (!pointInside(bounds, xs[i], ys[i])) return false;
+    }
+    return true;
+}
+
 SampleBox boxAround(const SampleRow& first, const SampleRow& last) {
     return boxOf({first.x, first.endX, last.x, last.endX},
                  {first.y, first.endY, last.y, last.endY});
@@ -426,13 +435,10 @@ void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) 
 
     // The rows lie within the mesh cell, the last one a step short of its
     // bottom corners; a cold cell is cleared before its edges are walked.
-    // Each corner is checked, as the box would pass over a NaN.
-    const bool cellInside =
-        pointInside(bounds, topLeft.x, topLeft.y) && pointInside(bounds, topRight.x, topRight.y) &&
-        pointInside(bounds, bottomLeft.x, bottomLeft.y) &&
-        pointInside(bounds, bottomRight.x, bottomRight.y);
-    const SampleBox cell = boxOf({topLeft.x, topRight.x, bottomLeft.x, bottomRight.x},
-                                 {topLeft.y, topRight.y, bottomLeft.y, bottomRight.y});
+    const double cornerXs[4] = {topLeft.x, topRight.x, bottomLeft.x, bottomRight.x};
+    const double cornerYs[4] = {topLeft.y, topRight.y, bottomLeft.y, bottomRight.y};
+    const bool cellInside = allInside(bounds, cornerXs, cornerYs);
+    const SampleBox cell = boxOf(cornerXs, cornerYs);
     const PixelBox cellPixels = cellInside ? pixelsAround(cell, bounds) : PixelBox{};
     if (cellInside && zeroBits && zeroBits->allZero(cellPixels)) {
         clearRows(out, w, s, s);
@@ -461,9 +467,8 @@ void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) 
     // whole block is; NaN or infinity on an edge reaches its end.
     const SampleRow& first = rows[0];
     const SampleRow& last = rows[s - 1];
-    const bool inside =
-        pointInside(bounds, first.x, first.y) && pointInside(bounds, first.endX, first.endY) &&
-        pointInside(bounds, last.x, last.y) && pointInside(bounds, last.endX, last.endY);
+    const bool inside = allInside(bounds, {first.x, first.endX, last.x, last.endX},
+                                  {first.y, first.endY, last.y, last.endY});
     const uint8_t* const heatB = fire.heatBRows;
     if (inside) {
         const ColdGroups coldGroups(zeroBits, cellInside ? &cellPixels : nullptr);
