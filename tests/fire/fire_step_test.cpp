@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
 
+#include "fire/composition_paths.h"
 #include "fire/fire_numeric.h"
 #include "fixtures/fire_fixture.h"
 
@@ -209,13 +211,17 @@ void fillColdStretches(uint8_t* bytes, size_t count, uint32_t seed) {
 // Composes a field filled by fill and checks every pixel against the plain
 // rule: palette colour plus, with style 0, half the desktop colour, each
 // channel held at 255, and the burn mark added to the alpha.
-void checkComposition(int32_t style, void (*fill)(uint8_t*, size_t, uint32_t), bool warmZero) {
+// A width below the preset's (the buffers stay as large) leaves a row's end
+// to the narrower code.
+void checkComposition(CompositionPath path, int32_t width, int32_t style,
+                      void (*fill)(uint8_t*, size_t, uint32_t), bool warmZero) {
     auto fire = makeFire(fireSettings(1, style, 2));
+    fire->width = width;
     const int32_t w = fire->width, h = fire->height;
     if (warmZero) fire->palette[0] = PaletteEntry{3, 0, 200, 9};
     fill(fire->heatBRows, static_cast<size_t>(w) * h, 11);
     fillPseudoRandom(fire->desktopMap, static_cast<size_t>(w) * h * 4, 12);
-    fire->composeRgba();
+    composeRgbaBy(*fire, path);
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < w; ++x) {
             const PaletteEntry& p = fire->palette[cell(fire->heatBRows, *fire, x, y)];
@@ -237,13 +243,28 @@ TEST(Composition, MatchesThePerPixelRuleOnArbitraryContent) {
         const char* name;
         void (*fill)(uint8_t*, size_t, uint32_t);
     } fills[] = {{"noise", fillPseudoRandom}, {"runs", fillRuns}, {"cold", fillColdStretches}};
-    for (const auto& fill : fills) {
-        // An entry 0 that adds something must not be taken for an empty one.
-        for (const bool warmZero : {false, true}) {
-            for (int32_t style : {0, 1, 2, 3, 5}) {
-                SCOPED_TRACE(testing::Message() << fill.name << " style " << style
-                                                << (warmZero ? " warm entry 0" : ""));
-                checkComposition(style, fill.fill, warmZero);
+    const struct {
+        const char* name;
+        CompositionPath path;
+    } paths[] = {{"groups of sixteen", CompositionPath::groupsOfSixteen},
+                 {"byte tables", CompositionPath::byteTables}};
+    for (const auto& path : paths) {
+        if (!compositionPathAvailable(path.path)) {
+            std::printf("this processor has no %s; not checked\n", path.name);
+            continue;
+        }
+        for (const auto& fill : fills) {
+            // An entry 0 that adds something must not be taken for an empty one.
+            for (const bool warmZero : {false, true}) {
+                for (int32_t style : {0, 1, 2, 3, 5}) {
+                    for (int32_t width : {256, 203}) {
+                        SCOPED_TRACE(testing::Message() << path.name << ", " << fill.name
+                                                        << " style " << style << " width "
+                                                        << width
+                                                        << (warmZero ? " warm entry 0" : ""));
+                        checkComposition(path.path, width, style, fill.fill, warmZero);
+                    }
+                }
             }
         }
     }
