@@ -6,17 +6,12 @@
 #include <cstddef>
 #include <cstring>
 
-#include "fire/composition_paths.h"
+#include "fire/avx512.h"
 #include "fire/fire_state.h"
+#include "fire/vector_paths.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-// Wider code is compiled for its own functions alone and taken only where
-// the processor has it, so the module still runs on any SSE2 machine.
-#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define PYRELUME_BYTE_TABLES 1
-#include <immintrin.h>
 #endif
 
 namespace {
@@ -172,7 +167,7 @@ void composeRow(const uint8_t* heat, const uint8_t* desktop, uint8_t* out, int32
     }
 }
 
-#if defined(PYRELUME_BYTE_TABLES)
+#if defined(PYRELUME_AVX512)
 // With 64-byte permutes a 128-entry byte table is two registers, and one
 // instruction looks up 64 cells: a channel of the palette is two lookups
 // and a blend on the top bit of the heat. Each channel is a plane of its own.
@@ -180,15 +175,13 @@ struct ChannelPlanes {
     alignas(64) uint8_t plane[4][256];
 };
 
-#define PYRELUME_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-
 // Byte i of the result is byte order[i] of v. (The unmasked form leaves
 // GCC 12's header reading a value it never set.)
-PYRELUME_WIDE inline __m512i permuteBytes(__m512i order, __m512i v) {
+PYRELUME_AVX512_CODE inline __m512i permuteBytes(__m512i order, __m512i v) {
     return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, order, v);
 }
 
-PYRELUME_WIDE void splitChannels(const PackedPalette& packed, ChannelPlanes& planes) {
+PYRELUME_AVX512_CODE void splitChannels(const PackedPalette& packed, ChannelPlanes& planes) {
     // Sixteen entries, red green blue alpha each, regrouped channel by channel.
     alignas(64) uint8_t byChannel[64];
     for (int i = 0; i < 64; ++i) byChannel[i] = static_cast<uint8_t>(4 * (i & 15) + (i >> 4));
@@ -205,14 +198,14 @@ struct Tables {
     __m512i quarter[4][4];  // channel, then entries 64 * k to 64 * k + 63
 };
 
-PYRELUME_WIDE inline __m512i channelOf(const __m512i (&quarter)[4], __m512i heat,
+PYRELUME_AVX512_CODE inline __m512i channelOf(const __m512i (&quarter)[4], __m512i heat,
                                        __mmask64 upper) {
     return _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(quarter[0], heat, quarter[1]),
                                   _mm512_permutex2var_epi8(quarter[2], heat, quarter[3]));
 }
 
 template <bool withDesktopColour>
-PYRELUME_WIDE inline __m512i desktopAddendWide(const uint8_t* desktop) {
+PYRELUME_AVX512_CODE inline __m512i desktopAddendWide(const uint8_t* desktop) {
     const __m512i d = _mm512_loadu_si512(desktop);
     if (!withDesktopColour) {
         return _mm512_and_si512(d, _mm512_set1_epi32(static_cast<int>(0xff000000u)));
@@ -223,7 +216,7 @@ PYRELUME_WIDE inline __m512i desktopAddendWide(const uint8_t* desktop) {
 
 // Columns 0 to the last multiple of 64 of every row; returns that multiple.
 template <bool withDesktopColour>
-PYRELUME_WIDE int32_t composeLayersWide(const FireState& fire, const Tables& tables) {
+PYRELUME_AVX512_CODE int32_t composeLayersWide(const FireState& fire, const Tables& tables) {
     // Interleaving the four channels works within 16-byte lanes, and lane L
     // of the j-th result takes cells 16 * L + 4 * j to 16 * L + 4 * j + 3;
     // cells moved there first come out in order, 16 * j + 4 * L onwards.
@@ -268,7 +261,7 @@ PYRELUME_WIDE int32_t composeLayersWide(const FireState& fire, const Tables& tab
     return wide;
 }
 
-PYRELUME_WIDE int32_t composeLayersWide(const FireState& fire, const PackedPalette& packed) {
+PYRELUME_AVX512_CODE int32_t composeLayersWide(const FireState& fire, const PackedPalette& packed) {
     ChannelPlanes planes;
     splitChannels(packed, planes);
     Tables tables;
@@ -300,35 +293,14 @@ void composeLayers(const FireState& fire, const PackedPalette& packed, int32_t x
     }
 }
 
-CompositionPath widestPath() {
-    static const CompositionPath widest = compositionPathAvailable(CompositionPath::byteTables)
-                                              ? CompositionPath::byteTables
-                                              : CompositionPath::groupsOfSixteen;
-    return widest;
-}
-
 }  // namespace
 
-bool compositionPathAvailable(CompositionPath path) {
-    if (path == CompositionPath::groupsOfSixteen) return true;
-#if defined(PYRELUME_BYTE_TABLES)
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vbmi");
-#else
-    return false;
-#endif
-}
-
-void composeRgbaBy(FireState& fire, CompositionPath path) {
-    if (!compositionPathAvailable(path)) return;
+void FireState::composeRgba() {
     PackedPalette packed;
-    packPalette(fire.palette, packed);
+    packPalette(palette, packed);
     int32_t x0 = 0;
-#if defined(PYRELUME_BYTE_TABLES)
-    if (path == CompositionPath::byteTables) x0 = composeLayersWide(fire, packed);
+#if defined(PYRELUME_AVX512)
+    if (widestVectorPath() == VectorPath::avx512) x0 = composeLayersWide(*this, packed);
 #endif
-    if (x0 < fire.width) composeLayers(fire, packed, x0);
+    if (x0 < width) composeLayers(*this, packed, x0);
 }
-
-void FireState::composeRgba() { composeRgbaBy(*this, widestPath()); }
