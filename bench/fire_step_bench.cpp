@@ -1,6 +1,7 @@
 // step() at each preset, beside a baseline that only copies the bytes a step
 // must read and write: both heat buffers, the RGBA picture and the desktop
-// map. The summary at the end gives step time / baseline time per preset.
+// map. The summary at the end gives step time / baseline time per preset,
+// on the widest vector path the machine has and on the SSE2 path.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,6 +37,12 @@ void fireStep(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetLabel(presetNames[state.range(0)]);
+}
+
+// The same on the SSE2 path alone, as a machine without AVX-512 runs it.
+void fireStepSse2(benchmark::State& state) {
+    const firetest::VectorPathLimit limit(VectorPath::sse2);
+    fireStep(state);
 }
 
 void copyBaseline(benchmark::State& state) {
@@ -162,6 +169,7 @@ void everyPreset(benchmark::internal::Benchmark* benchmark) { timed(benchmark->D
 // second after burningFire, rather than as many steps as fit a time, so
 // that a faster step is not charged for a hotter fire.
 BENCHMARK(fireStep)->Apply(everyPreset)->Iterations(3600);
+BENCHMARK(fireStepSse2)->Apply(everyPreset)->Iterations(3600);
 BENCHMARK_TEMPLATE(stepPart, &FireState::scrollCoolingMap)->Apply(everyPreset);
 BENCHMARK_TEMPLATE(stepPart, &FireState::propagateHeat)->Apply(everyPreset);
 BENCHMARK_TEMPLATE(stepPart, &FireState::relaxMesh)->Apply(everyPreset);
@@ -226,18 +234,26 @@ int main(int argc, char** argv) {
     RatioReporter reporter(benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     FILE* summary = reporter.summaryStream();
-    std::fprintf(summary, "\nstep / copy baseline\n");
-    for (int preset = 0; preset < 3; ++preset) {
-        const std::string suffix = "/" + std::to_string(preset);
-        const auto step = reporter.times.find("fireStep" + suffix);
-        const auto copy = reporter.times.find("copyBaseline" + suffix);
-        if (step == reporter.times.end() || copy == reporter.times.end()) continue;
-        const RatioReporter::Times& a = step->second;
-        const RatioReporter::Times& b = copy->second;
-        std::fprintf(summary,
-                     "  %-6s real %8.1f us / %8.1f us = %.2fx   cpu %8.1f us / %8.1f us = %.2fx\n",
-                     presetNames[preset], a.real, b.real, a.real / b.real, a.cpu, b.cpu,
-                     a.cpu / b.cpu);
+    const struct {
+        const char* benchmark;
+        const char* heading;
+    } steps[] = {{"fireStep", "widest vector path this machine has"},
+                 {"fireStepSse2", "SSE2 path"}};
+    for (const auto& kind : steps) {
+        std::fprintf(summary, "\nstep / copy baseline, %s\n", kind.heading);
+        for (int preset = 0; preset < 3; ++preset) {
+            const std::string suffix = "/" + std::to_string(preset);
+            const auto step = reporter.times.find(kind.benchmark + suffix);
+            const auto copy = reporter.times.find("copyBaseline" + suffix);
+            if (step == reporter.times.end() || copy == reporter.times.end()) continue;
+            const RatioReporter::Times& a = step->second;
+            const RatioReporter::Times& b = copy->second;
+            std::fprintf(summary,
+                         "  %-6s real %8.1f us / %8.1f us = %.2fx   cpu %8.1f us / %8.1f us = "
+                         "%.2fx\n",
+                         presetNames[preset], a.real, b.real, a.real / b.real, a.cpu, b.cpu,
+                         a.cpu / b.cpu);
+        }
     }
     benchmark::Shutdown();
     return 0;
