@@ -126,11 +126,12 @@ inline void composeSixteen(const uint8_t* heat, const PackedPalette& packed,
 }
 #endif
 
-// One row of W pixels. withDesktopColour: style 0 adds half the desktop
-// colour; every other style takes only the burn mark from the desktop map.
+// Pixels x to W - 1 of a row. withDesktopColour: style 0 adds half the
+// desktop colour; every other style takes only the burn mark from the
+// desktop map.
 template <bool withDesktopColour>
 void composeRow(const uint8_t* heat, const uint8_t* desktop, uint8_t* out, int32_t w,
-                const PackedPalette& packed, int32_t x = 0) {
+                const PackedPalette& packed, int32_t x) {
 #if defined(__SSE2__)
     // Most of the field is cold and the rest comes in runs of one heat: sixteen
     // equal cells need one palette entry instead of sixteen, and where entry 0
@@ -167,6 +168,22 @@ void composeRow(const uint8_t* heat, const uint8_t* desktop, uint8_t* out, int32
     }
 }
 
+// Row y of the heat, of the desktop map and of the picture.
+struct Row {
+    const uint8_t* heat;
+    const uint8_t* desktop;
+    uint8_t* out;
+};
+
+Row rowOf(const FireState& fire, int32_t y) {
+    const int32_t w = fire.width;
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    // The desktop map keeps its rows bottom-up.
+    return Row{fire.heatBRows + static_cast<std::ptrdiff_t>(y) * w,
+               fire.desktopMap + static_cast<size_t>(fire.height - 1 - y) * rowBytes,
+               fire.rgbaBuffer + static_cast<size_t>(y) * rowBytes};
+}
+
 #if defined(PYRELUME_AVX512)
 // With 64-byte permutes a 128-entry byte table is two registers, and one
 // instruction looks up 64 cells: a channel of the palette is two lookups
@@ -199,7 +216,7 @@ struct Tables {
 };
 
 PYRELUME_AVX512_CODE inline __m512i channelOf(const __m512i (&quarter)[4], __m512i heat,
-                                       __mmask64 upper) {
+                                              __mmask64 upper) {
     return _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(quarter[0], heat, quarter[1]),
                                   _mm512_permutex2var_epi8(quarter[2], heat, quarter[3]));
 }
@@ -225,16 +242,11 @@ PYRELUME_AVX512_CODE int32_t composeLayersWide(const FireState& fire, const Tabl
         laneOrder[i] = static_cast<uint8_t>(16 * ((i >> 2) & 3) + 4 * (i >> 4) + (i & 3));
     }
     const __m512i order = _mm512_load_si512(laneOrder);
-    const int32_t w = fire.width;
-    const int32_t wide = w & ~63;
-    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    const int32_t wide = fire.width & ~63;
     for (int32_t y = 0; y < fire.height; ++y) {
-        const uint8_t* heat = fire.heatBRows + static_cast<std::ptrdiff_t>(y) * w;
-        const uint8_t* desktop =
-            fire.desktopMap + static_cast<size_t>(fire.height - 1 - y) * rowBytes;
-        uint8_t* out = fire.rgbaBuffer + static_cast<size_t>(y) * rowBytes;
+        const Row row = rowOf(fire, y);
         for (int32_t x = 0; x < wide; x += 64) {
-            const __m512i h = permuteBytes(order, _mm512_loadu_si512(heat + x));
+            const __m512i h = permuteBytes(order, _mm512_loadu_si512(row.heat + x));
             const __mmask64 upper = _mm512_movepi8_mask(h);
             const __m512i red = channelOf(tables.quarter[0], h, upper);
             const __m512i green = channelOf(tables.quarter[1], h, upper);
@@ -250,18 +262,17 @@ PYRELUME_AVX512_CODE int32_t composeLayersWide(const FireState& fire, const Tabl
                                        _mm512_unpackhi_epi16(redGreenHigh, blueAlphaHigh)};
             for (int j = 0; j < 4; ++j) {
                 const size_t at = 4 * static_cast<size_t>(x + 16 * j);
-                _mm512_storeu_si512(out + at,
-                                    _mm512_adds_epu8(pixels[j], desktopAddendWide<withDesktopColour>(desktop + at)));
+                const __m512i addend = desktopAddendWide<withDesktopColour>(row.desktop + at);
+                _mm512_storeu_si512(row.out + at, _mm512_adds_epu8(pixels[j], addend));
             }
         }
     }
-    // SSE2 code after this runs at full speed only with the upper halves of
-    // the vector registers cleared.
     _mm256_zeroupper();
     return wide;
 }
 
-PYRELUME_AVX512_CODE int32_t composeLayersWide(const FireState& fire, const PackedPalette& packed) {
+PYRELUME_AVX512_CODE int32_t composeLayersWide(const FireState& fire,
+                                               const PackedPalette& packed) {
     ChannelPlanes planes;
     splitChannels(packed, planes);
     Tables tables;
@@ -277,18 +288,12 @@ PYRELUME_AVX512_CODE int32_t composeLayersWide(const FireState& fire, const Pack
 
 // Columns x0 onwards of every row.
 void composeLayers(const FireState& fire, const PackedPalette& packed, int32_t x0) {
-    const int32_t w = fire.width;
-    const size_t rowBytes = static_cast<size_t>(w) * 4;
     for (int32_t y = 0; y < fire.height; ++y) {
-        const uint8_t* heat = fire.heatBRows + static_cast<std::ptrdiff_t>(y) * w;
-        // The desktop map keeps its rows bottom-up.
-        const uint8_t* desktop =
-            fire.desktopMap + static_cast<size_t>(fire.height - 1 - y) * rowBytes;
-        uint8_t* out = fire.rgbaBuffer + static_cast<size_t>(y) * rowBytes;
+        const Row row = rowOf(fire, y);
         if (fire.burnStyle == 0) {
-            composeRow<true>(heat, desktop, out, w, packed, x0);
+            composeRow<true>(row.heat, row.desktop, row.out, fire.width, packed, x0);
         } else {
-            composeRow<false>(heat, desktop, out, w, packed, x0);
+            composeRow<false>(row.heat, row.desktop, row.out, fire.width, packed, x0);
         }
     }
 }
