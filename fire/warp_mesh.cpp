@@ -151,7 +151,7 @@ struct SampleBox {
     double lowX, lowY, highX, highY;
 };
 
-SampleBox boxOf(const double (&xs)[4], const double (&ys)[4]) {
+inline SampleBox boxOf(const double (&xs)[4], const double (&ys)[4]) {
     SampleBox box{xs[0], ys[0], xs[0], ys[0]};
     for (int i = 1; i < 4; ++i) {
         box.lowX = xs[i] < box.lowX ? xs[i] : box.lowX;
@@ -289,7 +289,7 @@ private:
 // rounding: at most 64 additions of a step rounded to a float of a length
 // under 1024 stray less than 1/1000 of a pixel, so one pixel more on each
 // side of the box holds every sample's truncation.
-PixelBox pixelsAround(const SampleBox& box, const SampleBounds& bounds) {
+inline PixelBox pixelsAround(const SampleBox& box, const SampleBounds& bounds) {
     const auto clampedTo = [](int32_t v, int32_t low, int32_t high) {
         return v < low ? low : (v > high ? high : v);
     };
