@@ -1,6 +1,7 @@
 // step() at each preset, beside a baseline that only copies the bytes a step
 // must read and write: both heat buffers, the RGBA picture and the desktop
-// map. The summary at the end gives step time / baseline time per preset.
+// map. The summary at the end gives step time / baseline time per preset,
+// on the widest vector path the machine has and on the SSE2 path.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,23 +39,68 @@ void fireStep(benchmark::State& state) {
     state.SetLabel(presetNames[state.range(0)]);
 }
 
-void copyBaseline(benchmark::State& state) {
-    auto fire = burningFire(static_cast<int32_t>(state.range(0)));
-    const size_t heatBytes = static_cast<size_t>(fire->heatBufferBytes());
-    const size_t pictureBytes = static_cast<size_t>(fire->rgbaBytes());
-    std::vector<uint8_t> heatA(heatBytes), heatB(heatBytes), rgba(pictureBytes),
-        desktop(pictureBytes);
-    for (auto _ : state) {
-        std::memcpy(heatA.data(), fire->heatA, heatBytes);
-        std::memcpy(heatB.data(), fire->heatB, heatBytes);
-        std::memcpy(rgba.data(), fire->rgbaBuffer, pictureBytes);
-        std::memcpy(desktop.data(), fire->desktopMap, pictureBytes);
+// The baseline: a copy of the bytes a step must read and write.
+class BaselineCopy {
+public:
+    explicit BaselineCopy(const FireState& fire)
+        : heatA(static_cast<size_t>(fire.heatBufferBytes())),
+          heatB(heatA.size()),
+          rgba(static_cast<size_t>(fire.rgbaBytes())),
+          desktop(rgba.size()) {}
+
+    void run(const FireState& fire) {
+        std::memcpy(heatA.data(), fire.heatA, heatA.size());
+        std::memcpy(heatB.data(), fire.heatB, heatB.size());
+        std::memcpy(rgba.data(), fire.rgbaBuffer, rgba.size());
+        std::memcpy(desktop.data(), fire.desktopMap, desktop.size());
         benchmark::DoNotOptimize(heatA.data());
         benchmark::DoNotOptimize(heatB.data());
         benchmark::DoNotOptimize(rgba.data());
         benchmark::DoNotOptimize(desktop.data());
         benchmark::ClobberMemory();
     }
+
+private:
+    std::vector<uint8_t> heatA, heatB, rgba, desktop;
+};
+
+void copyBaseline(benchmark::State& state) {
+    auto fire = burningFire(static_cast<int32_t>(state.range(0)));
+    BaselineCopy copy(*fire);
+    for (auto _ : state) copy.run(*fire);
+    state.SetLabel(presetNames[state.range(0)]);
+}
+
+// Steps and copies in turns, a block of each at a time, over the same
+// stretch of the fire's life as fireStep: a machine whose speed drifts
+// during the run then slows both alike, and the ratio of their times, which
+// the summary gives, holds. The second argument 1 keeps to the SSE2 path.
+constexpr int stepsPerBlock = 60;
+
+void stepBesideCopy(benchmark::State& state) {
+    const firetest::VectorPathLimit limit(state.range(1) == 1 ? VectorPath::sse2
+                                                              : VectorPath::avx512);
+    auto fire = burningFire(static_cast<int32_t>(state.range(0)));
+    BaselineCopy copy(*fire);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration stepping{}, copying{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < stepsPerBlock; ++i) {
+            fire->step(1.0 / 60.0);
+            benchmark::DoNotOptimize(fire->rgbaBuffer[0]);
+            benchmark::ClobberMemory();
+        }
+        const auto stepped = Clock::now();
+        for (int i = 0; i < stepsPerBlock; ++i) copy.run(*fire);
+        copying += Clock::now() - stepped;
+        stepping += stepped - start;
+    }
+    const double each = 1e6 / static_cast<double>(state.iterations() * stepsPerBlock);
+    state.counters["step_us"] = std::chrono::duration<double>(stepping).count() * each;
+    state.counters["copy_us"] = std::chrono::duration<double>(copying).count() * each;
+    state.counters["ratio"] = std::chrono::duration<double>(stepping).count() /
+                              std::chrono::duration<double>(copying).count();
     state.SetLabel(presetNames[state.range(0)]);
 }
 
@@ -175,6 +221,10 @@ BENCHMARK_TEMPLATE(passInStep, Pass::warpOrCopy)->Apply(everyPreset)->Iterations
 BENCHMARK_TEMPLATE(passInStep, Pass::composition)->Apply(everyPreset)->Iterations(3600)->UseManualTime();
 BENCHMARK(burnersAndSparks)->Apply(everyPreset);
 BENCHMARK(copyBaseline)->Apply(everyPreset);
+BENCHMARK(stepBesideCopy)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Iterations(3600 / stepsPerBlock)
+    ->Apply(timed);
 
 // Keeps the times of every plain run by name (the fastest repetition), for
 // the summary, and hands every report on to the reporter that
@@ -188,13 +238,17 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const bool plain = run.run_type == Run::RT_Iteration && run.iterations > 0;
-            const bool fastestOfRepetitions =
-                run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-            if (!plain && !fastestOfRepetitions) continue;
-            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-            Times& kept = times.emplace(name, Times{}).first->second;
-            kept.real = std::min(kept.real, run.GetAdjustedRealTime());
-            kept.cpu = std::min(kept.cpu, run.GetAdjustedCPUTime());
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_name.function_name != "stepBesideCopy" || (!plain && !median)) continue;
+            const auto counter = [&run](const char* name) {
+                const auto found = run.counters.find(name);
+                return found == run.counters.end() ? 0.0 : found->second.value;
+            };
+            const SideBySide taken{counter("step_us"), counter("copy_us"), counter("ratio")};
+            Repetitions& kept = sideBySide[run.run_name.args];
+            if (plain) kept.each.push_back(taken);
+            if (median) kept.median = taken;
+            kept.hasMedian = kept.hasMedian || median;
         }
         inner->ReportRuns(runs);
     }
@@ -207,12 +261,16 @@ public:
         return dynamic_cast<benchmark::ConsoleReporter*>(inner.get()) ? stdout : stderr;
     }
 
-    // On a loaded machine the wall clock also counts time spent waiting for
-    // a core, so the summary gives the processor time beside it.
-    struct Times {
-        double real = HUGE_VAL, cpu = HUGE_VAL;
+    struct SideBySide {
+        double step, copy, ratio;  // microseconds each, and step / copy
     };
-    std::map<std::string, Times> times;
+    struct Repetitions {
+        std::vector<SideBySide> each;
+        SideBySide median{};
+        bool hasMedian = false;
+    };
+    // By arguments: "preset/path".
+    std::map<std::string, Repetitions> sideBySide;
 
 private:
     std::unique_ptr<benchmark::BenchmarkReporter> inner;
@@ -226,18 +284,22 @@ int main(int argc, char** argv) {
     RatioReporter reporter(benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     FILE* summary = reporter.summaryStream();
-    std::fprintf(summary, "\nstep / copy baseline\n");
-    for (int preset = 0; preset < 3; ++preset) {
-        const std::string suffix = "/" + std::to_string(preset);
-        const auto step = reporter.times.find("fireStep" + suffix);
-        const auto copy = reporter.times.find("copyBaseline" + suffix);
-        if (step == reporter.times.end() || copy == reporter.times.end()) continue;
-        const RatioReporter::Times& a = step->second;
-        const RatioReporter::Times& b = copy->second;
-        std::fprintf(summary,
-                     "  %-6s real %8.1f us / %8.1f us = %.2fx   cpu %8.1f us / %8.1f us = %.2fx\n",
-                     presetNames[preset], a.real, b.real, a.real / b.real, a.cpu, b.cpu,
-                     a.cpu / b.cpu);
+    const char* const pathNames[] = {"widest vector path", "SSE2 path"};
+    std::fprintf(summary, "\nstep / copy, side by side (median of the repetitions)\n");
+    for (const auto& [args, kept] : reporter.sideBySide) {
+        std::vector<RatioReporter::SideBySide> each = kept.each;
+        std::sort(each.begin(), each.end(),
+                  [](const auto& a, const auto& b) { return a.ratio < b.ratio; });
+        if (!kept.hasMedian && each.empty()) continue;
+        const RatioReporter::SideBySide& m = kept.hasMedian ? kept.median : each[each.size() / 2];
+        const int preset = args[0] - '0';
+        const int path = args.size() > 2 && args[2] == '1' ? 1 : 0;
+        std::fprintf(summary, "  %-6s %-18s %8.1f us / %8.1f us = %.2fx", presetNames[preset],
+                     pathNames[path], m.step, m.copy, m.ratio);
+        if (each.size() > 1) {
+            std::fprintf(summary, "   (%.2fx to %.2fx)", each.front().ratio, each.back().ratio);
+        }
+        std::fprintf(summary, "\n");
     }
     benchmark::Shutdown();
     return 0;

@@ -14,6 +14,7 @@ set(PYRELUME_FIRE_SOURCES
   fire/desktop_burn.cpp
   fire/sparks.cpp
   fire/warp_mesh.cpp
+  fire/vector_paths.cpp
 )
 
 set(PYRELUME_MODULE_SOURCES

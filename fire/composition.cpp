@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "fire/avx512.h"
 #include "fire/fire_state.h"
+#include "fire/vector_paths.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -124,12 +126,12 @@ inline void composeSixteen(const uint8_t* heat, const PackedPalette& packed,
 }
 #endif
 
-// One row of W pixels. withDesktopColour: style 0 adds half the desktop
-// colour; every other style takes only the burn mark from the desktop map.
+// Pixels x to W - 1 of a row. withDesktopColour: style 0 adds half the
+// desktop colour; every other style takes only the burn mark from the
+// desktop map.
 template <bool withDesktopColour>
 void composeRow(const uint8_t* heat, const uint8_t* desktop, uint8_t* out, int32_t w,
-                const PackedPalette& packed) {
-    int32_t x = 0;
+                const PackedPalette& packed, int32_t x) {
 #if defined(__SSE2__)
     // Most of the field is cold and the rest comes in runs of one heat: sixteen
     // equal cells need one palette entry instead of sixteen, and where entry 0
@@ -166,22 +168,144 @@ void composeRow(const uint8_t* heat, const uint8_t* desktop, uint8_t* out, int32
     }
 }
 
+// Row y of the heat, of the desktop map and of the picture.
+struct Row {
+    const uint8_t* heat;
+    const uint8_t* desktop;
+    uint8_t* out;
+};
+
+Row rowOf(const FireState& fire, int32_t y) {
+    const int32_t w = fire.width;
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    // The desktop map keeps its rows bottom-up.
+    return Row{fire.heatBRows + static_cast<std::ptrdiff_t>(y) * w,
+               fire.desktopMap + static_cast<size_t>(fire.height - 1 - y) * rowBytes,
+               fire.rgbaBuffer + static_cast<size_t>(y) * rowBytes};
+}
+
+#if defined(PYRELUME_AVX512)
+// With 64-byte permutes a 128-entry byte table is two registers, and one
+// instruction looks up 64 cells: a channel of the palette is two lookups
+// and a blend on the top bit of the heat. Each channel is a plane of its own.
+struct ChannelPlanes {
+    alignas(64) uint8_t plane[4][256];
+};
+
+// Byte i of the result is byte order[i] of v. (The unmasked form leaves
+// GCC 12's header reading a value it never set.)
+PYRELUME_AVX512_CODE inline __m512i permuteBytes(__m512i order, __m512i v) {
+    return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, order, v);
+}
+
+PYRELUME_AVX512_CODE void splitChannels(const PackedPalette& packed, ChannelPlanes& planes) {
+    // Sixteen entries, red green blue alpha each, regrouped channel by channel.
+    alignas(64) uint8_t byChannel[64];
+    for (int i = 0; i < 64; ++i) byChannel[i] = static_cast<uint8_t>(4 * (i & 15) + (i >> 4));
+    const __m512i order = _mm512_load_si512(byChannel);
+    for (int i = 0; i < 256; i += 16) {
+        const __m512i grouped = permuteBytes(order, _mm512_loadu_si512(&packed[i]));
+        alignas(64) uint8_t channels[64];
+        _mm512_store_si512(channels, grouped);
+        for (int c = 0; c < 4; ++c) std::memcpy(&planes.plane[c][i], channels + 16 * c, 16);
+    }
+}
+
+struct Tables {
+    __m512i quarter[4][4];  // channel, then entries 64 * k to 64 * k + 63
+};
+
+PYRELUME_AVX512_CODE inline __m512i channelOf(const __m512i (&quarter)[4], __m512i heat,
+                                              __mmask64 upper) {
+    return _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(quarter[0], heat, quarter[1]),
+                                  _mm512_permutex2var_epi8(quarter[2], heat, quarter[3]));
+}
+
+template <bool withDesktopColour>
+PYRELUME_AVX512_CODE inline __m512i desktopAddendWide(const uint8_t* desktop) {
+    const __m512i d = _mm512_loadu_si512(desktop);
+    if (!withDesktopColour) {
+        return _mm512_and_si512(d, _mm512_set1_epi32(static_cast<int>(0xff000000u)));
+    }
+    const __m512i colour = _mm512_and_si512(d, _mm512_set1_epi32(0x00ffffff));
+    return _mm512_sub_epi8(d, _mm512_avg_epu8(colour, _mm512_setzero_si512()));
+}
+
+// Columns 0 to the last multiple of 64 of every row; returns that multiple.
+template <bool withDesktopColour>
+PYRELUME_AVX512_CODE int32_t composeLayersWide(const FireState& fire, const Tables& tables) {
+    // Interleaving the four channels works within 16-byte lanes, and lane L
+    // of the j-th result takes cells 16 * L + 4 * j to 16 * L + 4 * j + 3;
+    // cells moved there first come out in order, 16 * j + 4 * L onwards.
+    alignas(64) uint8_t laneOrder[64];
+    for (int i = 0; i < 64; ++i) {
+        laneOrder[i] = static_cast<uint8_t>(16 * ((i >> 2) & 3) + 4 * (i >> 4) + (i & 3));
+    }
+    const __m512i order = _mm512_load_si512(laneOrder);
+    const int32_t wide = fire.width & ~63;
+    for (int32_t y = 0; y < fire.height; ++y) {
+        const Row row = rowOf(fire, y);
+        for (int32_t x = 0; x < wide; x += 64) {
+            const __m512i h = permuteBytes(order, _mm512_loadu_si512(row.heat + x));
+            const __mmask64 upper = _mm512_movepi8_mask(h);
+            const __m512i red = channelOf(tables.quarter[0], h, upper);
+            const __m512i green = channelOf(tables.quarter[1], h, upper);
+            const __m512i blue = channelOf(tables.quarter[2], h, upper);
+            const __m512i alpha = channelOf(tables.quarter[3], h, upper);
+            const __m512i redGreenLow = _mm512_unpacklo_epi8(red, green);
+            const __m512i blueAlphaLow = _mm512_unpacklo_epi8(blue, alpha);
+            const __m512i redGreenHigh = _mm512_unpackhi_epi8(red, green);
+            const __m512i blueAlphaHigh = _mm512_unpackhi_epi8(blue, alpha);
+            const __m512i pixels[4] = {_mm512_unpacklo_epi16(redGreenLow, blueAlphaLow),
+                                       _mm512_unpackhi_epi16(redGreenLow, blueAlphaLow),
+                                       _mm512_unpacklo_epi16(redGreenHigh, blueAlphaHigh),
+                                       _mm512_unpackhi_epi16(redGreenHigh, blueAlphaHigh)};
+            for (int j = 0; j < 4; ++j) {
+                const size_t at = 4 * static_cast<size_t>(x + 16 * j);
+                const __m512i addend = desktopAddendWide<withDesktopColour>(row.desktop + at);
+                _mm512_storeu_si512(row.out + at, _mm512_adds_epu8(pixels[j], addend));
+            }
+        }
+    }
+    _mm256_zeroupper();
+    return wide;
+}
+
+PYRELUME_AVX512_CODE int32_t composeLayersWide(const FireState& fire,
+                                               const PackedPalette& packed) {
+    ChannelPlanes planes;
+    splitChannels(packed, planes);
+    Tables tables;
+    for (int c = 0; c < 4; ++c) {
+        for (int k = 0; k < 4; ++k) {
+            tables.quarter[c][k] = _mm512_load_si512(&planes.plane[c][64 * k]);
+        }
+    }
+    return fire.burnStyle == 0 ? composeLayersWide<true>(fire, tables)
+                               : composeLayersWide<false>(fire, tables);
+}
+#endif
+
+// Columns x0 onwards of every row.
+void composeLayers(const FireState& fire, const PackedPalette& packed, int32_t x0) {
+    for (int32_t y = 0; y < fire.height; ++y) {
+        const Row row = rowOf(fire, y);
+        if (fire.burnStyle == 0) {
+            composeRow<true>(row.heat, row.desktop, row.out, fire.width, packed, x0);
+        } else {
+            composeRow<false>(row.heat, row.desktop, row.out, fire.width, packed, x0);
+        }
+    }
+}
+
 }  // namespace
 
 void FireState::composeRgba() {
     PackedPalette packed;
     packPalette(palette, packed);
-    const int32_t w = width;
-    const size_t rowBytes = static_cast<size_t>(w) * 4;
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* heat = heatBRows + static_cast<std::ptrdiff_t>(y) * w;
-        // The desktop map keeps its rows bottom-up.
-        const uint8_t* desktop = desktopMap + static_cast<size_t>(height - 1 - y) * rowBytes;
-        uint8_t* out = rgbaBuffer + static_cast<size_t>(y) * rowBytes;
-        if (burnStyle == 0) {
-            composeRow<true>(heat, desktop, out, w, packed);
-        } else {
-            composeRow<false>(heat, desktop, out, w, packed);
-        }
-    }
+    int32_t x0 = 0;
+#if defined(PYRELUME_AVX512)
+    if (widestVectorPath() == VectorPath::avx512) x0 = composeLayersWide(*this, packed);
+#endif
+    if (x0 < width) composeLayers(*this, packed, x0);
 }

@@ -6,7 +6,9 @@
 // and it lets one flat loop cover the whole field.
 #include <cstring>
 
+#include "fire/avx512.h"
 #include "fire/fire_state.h"
+#include "fire/vector_paths.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,6 +21,46 @@ inline uint8_t cooled(int32_t up, int32_t down, int32_t left, int32_t right, int
     return static_cast<uint8_t>(v < 0 ? 0 : v);
 }
 
+#if defined(PYRELUME_AVX512)
+// As propagateCells below, 64 cells at a time from j0 on, for rows of at
+// least 64 cells (each store one row back must miss the bytes still to be
+// read); returns the first cell not done.
+template <bool scroll, bool copyBack>
+PYRELUME_AVX512_CODE int32_t propagateCellsWide(const uint8_t* source, uint8_t* __restrict target,
+                                                int32_t w, int32_t j0, int32_t j1,
+                                                const uint8_t* cooling, uint8_t* scrolled,
+                                                uint8_t* copied) {
+    int32_t j = j0;
+    if (w < 64) return j;
+    target -= w;
+    if (copyBack) copied -= w;
+    const __m512i zero = _mm512_setzero_si512();
+    for (; j + 64 <= j1; j += 64) {
+        const __m512i up = _mm512_loadu_si512(source + j - w);
+        const __m512i down = _mm512_loadu_si512(source + j + w);
+        const __m512i left = _mm512_loadu_si512(source + j - 1);
+        const __m512i right = _mm512_loadu_si512(source + j + 1);
+        const __m512i sumLow = _mm512_add_epi16(
+            _mm512_add_epi16(_mm512_unpacklo_epi8(up, zero), _mm512_unpacklo_epi8(down, zero)),
+            _mm512_add_epi16(_mm512_unpacklo_epi8(left, zero), _mm512_unpacklo_epi8(right, zero)));
+        const __m512i sumHigh = _mm512_add_epi16(
+            _mm512_add_epi16(_mm512_unpackhi_epi8(up, zero), _mm512_unpackhi_epi8(down, zero)),
+            _mm512_add_epi16(_mm512_unpackhi_epi8(left, zero), _mm512_unpackhi_epi8(right, zero)));
+        // Unpacking and packing both work within 16-byte lanes, so the
+        // cells come back in order.
+        const __m512i quarter =
+            _mm512_packus_epi16(_mm512_srli_epi16(sumLow, 2), _mm512_srli_epi16(sumHigh, 2));
+        const __m512i cool = _mm512_loadu_si512(cooling + j - j0);
+        if (scroll) _mm512_storeu_si512(scrolled + j - j0, cool);
+        const __m512i heat = _mm512_subs_epu8(quarter, cool);
+        _mm512_storeu_si512(target + j, heat);
+        if (copyBack) _mm512_storeu_si512(copied + j, heat);
+    }
+    _mm256_zeroupper();
+    return j;
+}
+#endif
+
 // Cells j0 to j1 - 1, cell j cooled by cooling[j - j0]. With scroll, each
 // cooling byte is also stored to scrolled[j - j0], which may lie inside the
 // cooling bytes one row back: each byte is read before the pass writes over it.
@@ -30,9 +72,15 @@ template <bool scroll, bool copyBack = false>
 void propagateCells(const uint8_t* source, uint8_t* __restrict target, int32_t w, int32_t j0,
                     int32_t j1, const uint8_t* cooling, uint8_t* scrolled,
                     uint8_t* copied = nullptr) {
+    int32_t j = j0;
+#if defined(PYRELUME_AVX512)
+    if (widestVectorPath() == VectorPath::avx512) {
+        j = propagateCellsWide<scroll, copyBack>(source, target, w, j0, j1, cooling, scrolled,
+                                                 copied);
+    }
+#endif
     target -= w;  // one row above the source cell
     if (copyBack) copied -= w;
-    int32_t j = j0;
 #if defined(__SSE2__)
     // Sixteen cells at a time; the sum of four bytes needs 16-bit lanes, the
     // quarter of it fits a byte again, and the saturating subtraction is the

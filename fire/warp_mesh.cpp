@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "fire/avx512.h"
 #include "fire/fire_state.h"
+#include "fire/vector_paths.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -149,7 +151,7 @@ struct SampleBox {
     double lowX, lowY, highX, highY;
 };
 
-SampleBox boxOf(const double (&xs)[4], const double (&ys)[4]) {
+inline SampleBox boxOf(const double (&xs)[4], const double (&ys)[4]) {
     SampleBox box{xs[0], ys[0], xs[0], ys[0]};
     for (int i = 1; i < 4; ++i) {
         box.lowX = xs[i] < box.lowX ? xs[i] : box.lowX;
@@ -174,6 +176,22 @@ SampleBox boxAround(const SampleRow& first, const SampleRow& last) {
                  {first.y, first.endY, last.y, last.endY});
 }
 
+#if defined(PYRELUME_AVX512)
+// The words of a row's whole groups of 64 bytes, word k at words[k * stride],
+// each bit set where its byte is 0; returns the bytes done.
+PYRELUME_AVX512_CODE int32_t zeroWordsWide(const uint8_t* bytes, int32_t w, uint64_t* words,
+                                           int32_t stride) {
+    const __m512i zero = _mm512_setzero_si512();
+    int32_t x = 0;
+    for (; x + 64 <= w; x += 64) {
+        words[static_cast<std::ptrdiff_t>(x >> 6) * stride] =
+            _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(bytes + x), zero);
+    }
+    _mm256_zeroupper();
+    return x;
+}
+#endif
+
 // Pixels of heatB, columns x0 to x1 and rows y0 to y1.
 struct PixelBox {
     int32_t x0, x1, y0, y1;
@@ -195,10 +213,16 @@ public:
         const int32_t wordsPerRow = (w + 63) / 64;
         if (w <= 0 || w > maxFireWidth || rows <= 0 || rows > maxRows) return false;
         rowZero = -firstRow;
+        const bool wide = widestVectorPath() == VectorPath::avx512;
         for (int32_t r = 0; r < rows; ++r) {
             const uint8_t* bytes = heatB + static_cast<std::ptrdiff_t>(r + firstRow) * w;
             for (int32_t k = 0; k < wordsPerRow; ++k) wordAt(k, r) = 0;
             int32_t x = 0;
+#if defined(PYRELUME_AVX512)
+            if (wide) x = zeroWordsWide(bytes, w, &wordAt(0, r), maxRows);
+#else
+            (void)wide;
+#endif
 #if defined(__SSE2__)
             // A word at a time, kept in a register until it is whole.
             const __m128i zero = _mm_setzero_si128();
@@ -265,7 +289,7 @@ private:
 // rounding: at most 64 additions of a step rounded to a float of a length
 // under 1024 stray less than 1/1000 of a pixel, so one pixel more on each
 // side of the box holds every sample's truncation.
-PixelBox pixelsAround(const SampleBox& box, const SampleBounds& bounds) {
+inline PixelBox pixelsAround(const SampleBox& box, const SampleBounds& bounds) {
     const auto clampedTo = [](int32_t v, int32_t low, int32_t high) {
         return v < low ? low : (v > high ? high : v);
     };

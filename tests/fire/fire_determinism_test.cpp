@@ -38,8 +38,9 @@ RunStats runFire(const ModuleSettings& settingsCopy, uint32_t seed, int steps) {
 }
 
 // Golden digests (64-bit FNV-1a over heatA, heatB, rgbaBuffer and the
-// visible desktopMap). They change only when the fire's behaviour is meant
-// to change; say why in the commit that updates them.
+// visible desktopMap), the same on every vector path. They change only when
+// the fire's behaviour is meant to change; say why in the commit that
+// updates them.
 TEST(FireDeterminism, FixedSeedGivesTheGoldenDigest) {
     struct Case {
         int32_t fireRes, burnStyle;
@@ -49,15 +50,19 @@ TEST(FireDeterminism, FixedSeedGivesTheGoldenDigest) {
         {0, 0, 0xe30fac4227a05096ull}, {0, 1, 0x729d5a96c0ba5546ull}, {0, 2, 0xa394a25f1ddc0b86ull},
         {0, 3, 0xfae35f3765e2208eull}, {1, 2, 0x309f2f04fccca122ull},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "fireRes " << c.fireRes << " style " << c.burnStyle);
-        const ModuleSettings settingsCopy = fireSettings(c.fireRes, c.burnStyle, 0, 40, 2);
-        const RunStats first = runFire(settingsCopy, 20261215u, 1200);
-        const RunStats second = runFire(settingsCopy, 20261215u, 1200);
-        EXPECT_EQ(first.digest, second.digest);
-        EXPECT_GT(first.mostBurners, 0);
-        EXPECT_GT(first.mostSparks, 0);
-        EXPECT_EQ(first.digest, c.golden) << std::hex << "0x" << first.digest;
+    for (const auto& path : firetest::availableVectorPaths()) {
+        const firetest::VectorPathLimit limit(path.path);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << path.name << " fireRes " << c.fireRes << " style "
+                                            << c.burnStyle);
+            const ModuleSettings settingsCopy = fireSettings(c.fireRes, c.burnStyle, 0, 40, 2);
+            const RunStats first = runFire(settingsCopy, 20261215u, 1200);
+            const RunStats second = runFire(settingsCopy, 20261215u, 1200);
+            EXPECT_EQ(first.digest, second.digest);
+            EXPECT_GT(first.mostBurners, 0);
+            EXPECT_GT(first.mostSparks, 0);
+            EXPECT_EQ(first.digest, c.golden) << std::hex << "0x" << first.digest;
+        }
     }
 }
 

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
 
 #include "fire/fire_numeric.h"
+#include "fire/vector_paths.h"
 #include "fixtures/fire_fixture.h"
 
 namespace {
@@ -111,23 +113,36 @@ TEST(HeatPropagation, HorizontalNeighboursRunOnIntoTheNextRow) {
 
 // The propagation and composition work many cells at a time; a plain
 // per-cell reading of the rules must give the same bytes on any content.
+// A width narrower than the preset's (the buffers stay as large) leaves the
+// field's end to the narrower code.
+void checkPropagation(int32_t fireRes, int32_t narrower) {
+    auto fire = makeFire(fireSettings(fireRes));
+    fire->width -= narrower;
+    const int32_t w = fire->width, h = fire->height;
+    fillPseudoRandom(fire->heatA, static_cast<size_t>(fire->heatBufferBytes()), 7);
+    fillPseudoRandom(fire->coolingMap, static_cast<size_t>(w) * h, 8);
+    const std::vector<uint8_t> rowHMinus1(fire->heatBRows + (h - 1) * w,
+                                          fire->heatBRows + h * w);
+    fire->propagateHeat();
+    const uint8_t* a = fire->heatARows;
+    for (int32_t j = 0; j < w * h; ++j) {
+        const int32_t v =
+            ((a[j - w] + a[j + w] + a[j - 1] + a[j + 1]) >> 2) - fire->coolingMap[j];
+        ASSERT_EQ(fire->heatBRows[j - w], v < 0 ? 0 : v) << j;
+    }
+    EXPECT_EQ(0, std::memcmp(rowHMinus1.data(), fire->heatBRows + (h - 1) * w, w));
+}
+
 TEST(HeatPropagation, MatchesThePerCellRuleOnArbitraryContent) {
-    for (int32_t fireRes : {0, 1, 2}) {
-        SCOPED_TRACE(fireRes);
-        auto fire = makeFire(fireSettings(fireRes));
-        const int32_t w = fire->width, h = fire->height;
-        fillPseudoRandom(fire->heatA, static_cast<size_t>(fire->heatBufferBytes()), 7);
-        fillPseudoRandom(fire->coolingMap, static_cast<size_t>(w) * h, 8);
-        const std::vector<uint8_t> rowHMinus1(fire->heatBRows + (h - 1) * w,
-                                              fire->heatBRows + h * w);
-        fire->propagateHeat();
-        const uint8_t* a = fire->heatARows;
-        for (int32_t j = 0; j < w * h; ++j) {
-            const int32_t v =
-                ((a[j - w] + a[j + w] + a[j - 1] + a[j + 1]) >> 2) - fire->coolingMap[j];
-            ASSERT_EQ(fire->heatBRows[j - w], v < 0 ? 0 : v) << j;
+    for (const auto& path : firetest::availableVectorPaths()) {
+        const firetest::VectorPathLimit limit(path.path);
+        for (int32_t fireRes : {0, 1, 2}) {
+            for (int32_t narrower : {0, 53}) {
+                SCOPED_TRACE(testing::Message() << path.name << " fireRes " << fireRes
+                                                << " narrower by " << narrower);
+                checkPropagation(fireRes, narrower);
+            }
         }
-        EXPECT_EQ(0, std::memcmp(rowHMinus1.data(), fire->heatBRows + (h - 1) * w, w));
     }
 }
 
@@ -209,12 +224,17 @@ void fillColdStretches(uint8_t* bytes, size_t count, uint32_t seed) {
 // Composes a field filled by fill and checks every pixel against the plain
 // rule: palette colour plus, with style 0, half the desktop colour, each
 // channel held at 255, and the burn mark added to the alpha.
-void checkComposition(int32_t style, void (*fill)(uint8_t*, size_t, uint32_t), bool warmZero) {
+// A width below the preset's (the buffers stay as large) leaves a row's end
+// to the narrower code.
+void checkComposition(VectorPath path, int32_t width, int32_t style,
+                      void (*fill)(uint8_t*, size_t, uint32_t), bool warmZero) {
     auto fire = makeFire(fireSettings(1, style, 2));
+    fire->width = width;
     const int32_t w = fire->width, h = fire->height;
     if (warmZero) fire->palette[0] = PaletteEntry{3, 0, 200, 9};
     fill(fire->heatBRows, static_cast<size_t>(w) * h, 11);
     fillPseudoRandom(fire->desktopMap, static_cast<size_t>(w) * h * 4, 12);
+    const firetest::VectorPathLimit limit(path);
     fire->composeRgba();
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < w; ++x) {
@@ -237,13 +257,19 @@ TEST(Composition, MatchesThePerPixelRuleOnArbitraryContent) {
         const char* name;
         void (*fill)(uint8_t*, size_t, uint32_t);
     } fills[] = {{"noise", fillPseudoRandom}, {"runs", fillRuns}, {"cold", fillColdStretches}};
-    for (const auto& fill : fills) {
-        // An entry 0 that adds something must not be taken for an empty one.
-        for (const bool warmZero : {false, true}) {
-            for (int32_t style : {0, 1, 2, 3, 5}) {
-                SCOPED_TRACE(testing::Message() << fill.name << " style " << style
-                                                << (warmZero ? " warm entry 0" : ""));
-                checkComposition(style, fill.fill, warmZero);
+    for (const auto& path : firetest::availableVectorPaths()) {
+        for (const auto& fill : fills) {
+            // An entry 0 that adds something must not be taken for an empty one.
+            for (const bool warmZero : {false, true}) {
+                for (int32_t style : {0, 1, 2, 3, 5}) {
+                    for (int32_t width : {256, 203}) {
+                        SCOPED_TRACE(testing::Message() << path.name << ", " << fill.name
+                                                        << " style " << style << " width "
+                                                        << width
+                                                        << (warmZero ? " warm entry 0" : ""));
+                        checkComposition(path.path, width, style, fill.fill, warmZero);
+                    }
+                }
             }
         }
     }
@@ -296,36 +322,43 @@ TEST(FireStep, FirstStepRelaxesAndCopiesSecondWarps) {
 // step() merges some of its parts (the relax steps' copy runs inside the
 // propagation); it must leave everything as its parts run one at a time do,
 // on relax and warp steps alike, with heat everywhere, spare rows included.
+void checkStepAgainstParts(int32_t fireRes) {
+    auto whole = makeFire(fireSettings(fireRes), 21);
+    auto parts = makeFire(fireSettings(fireRes), 21);
+    for (FireState* fire : {whole.get(), parts.get()}) {
+        firetest::fillDesktopPattern(*fire);
+        fillPseudoRandom(fire->heatA, static_cast<size_t>(fire->heatBufferBytes()), 4);
+    }
+    const double dt = 1.0 / 30.0;
+    const float seconds = firenum::boundedStepSeconds(dt);
+    for (int i = 0; i < 120; ++i) {
+        const uint32_t draws = lcg::state;
+        whole->step(dt);
+        const uint32_t drawsAfter = lcg::state;
+        lcg::state = draws;
+        parts->runSpawnTimer(seconds);
+        parts->runPeriodicReset(seconds);
+        parts->scrollCoolingMap();
+        parts->propagateHeat();
+        parts->warpOrCopy();
+        parts->composeRgba();
+        parts->removeDeadBurners();
+        parts->advanceBurners(seconds);
+        parts->spawnSpark();
+        parts->updateSparks();
+        ASSERT_EQ(lcg::state, drawsAfter) << "step " << i;
+        ASSERT_EQ(firetest::fireDigest(*whole), firetest::fireDigest(*parts)) << "step " << i;
+        ASSERT_EQ(0, std::memcmp(whole->coolingMap, parts->coolingMap,
+                                 static_cast<size_t>(whole->width) * whole->height));
+    }
+}
+
 TEST(FireStep, MatchesItsPartsRunOneAtATime) {
-    for (int32_t fireRes : {0, 1, 2}) {
-        SCOPED_TRACE(fireRes);
-        auto whole = makeFire(fireSettings(fireRes), 21);
-        auto parts = makeFire(fireSettings(fireRes), 21);
-        for (FireState* fire : {whole.get(), parts.get()}) {
-            firetest::fillDesktopPattern(*fire);
-            fillPseudoRandom(fire->heatA, static_cast<size_t>(fire->heatBufferBytes()), 4);
-        }
-        const double dt = 1.0 / 30.0;
-        const float seconds = firenum::boundedStepSeconds(dt);
-        for (int i = 0; i < 120; ++i) {
-            const uint32_t draws = lcg::state;
-            whole->step(dt);
-            const uint32_t drawsAfter = lcg::state;
-            lcg::state = draws;
-            parts->runSpawnTimer(seconds);
-            parts->runPeriodicReset(seconds);
-            parts->scrollCoolingMap();
-            parts->propagateHeat();
-            parts->warpOrCopy();
-            parts->composeRgba();
-            parts->removeDeadBurners();
-            parts->advanceBurners(seconds);
-            parts->spawnSpark();
-            parts->updateSparks();
-            ASSERT_EQ(lcg::state, drawsAfter) << "step " << i;
-            ASSERT_EQ(firetest::fireDigest(*whole), firetest::fireDigest(*parts)) << "step " << i;
-            ASSERT_EQ(0, std::memcmp(whole->coolingMap, parts->coolingMap,
-                                     static_cast<size_t>(whole->width) * whole->height));
+    for (const auto& path : firetest::availableVectorPaths()) {
+        const firetest::VectorPathLimit limit(path.path);
+        for (int32_t fireRes : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << path.name << " fireRes " << fireRes);
+            checkStepAgainstParts(fireRes);
         }
     }
 }

@@ -163,7 +163,7 @@ void fillPatches(uint8_t* bytes, int32_t width, int32_t rows, uint32_t seed) {
 // leave the buffer and clears blocks whose source is cold; the plain walk
 // must give the same bytes, for a rippled mesh and for one thrown far out,
 // over noise and over a cold field with hot patches.
-TEST(WarpCell, MatchesThePlainWalk) {
+void checkAgainstThePlainWalk() {
     struct Case {
         int32_t fireRes;
         float spread;  // largest offset of an interior vertex from the grid
@@ -194,10 +194,18 @@ TEST(WarpCell, MatchesThePlainWalk) {
     }
 }
 
+TEST(WarpCell, MatchesThePlainWalk) {
+    for (const auto& path : firetest::availableVectorPaths()) {
+        SCOPED_TRACE(path.name);
+        const firetest::VectorPathLimit limit(path.path);
+        checkAgainstThePlainWalk();
+    }
+}
+
 // A block whose samples can only meet one value is filled without sampling;
 // a single hot pixel anywhere in heatB must still land exactly on the pixels
 // of heatA that the plain walk reads it into, and nowhere else.
-TEST(WarpCell, OneHotPixelLandsWhereThePlainWalkReadsIt) {
+void checkOneHotPixelAtATime() {
     struct Case {
         float spread;
         uint8_t background;
@@ -230,6 +238,14 @@ TEST(WarpCell, OneHotPixelLandsWhereThePlainWalkReadsIt) {
             ASSERT_EQ(0, std::memcmp(cold.data(), fire->heatA, bytes)) << "hot byte " << hot;
             fire->heatB[hot] = c.background;
         }
+    }
+}
+
+TEST(WarpCell, OneHotPixelLandsWhereThePlainWalkReadsIt) {
+    for (const auto& path : firetest::availableVectorPaths()) {
+        SCOPED_TRACE(path.name);
+        const firetest::VectorPathLimit limit(path.path);
+        checkOneHotPixelAtATime();
     }
 }
 
