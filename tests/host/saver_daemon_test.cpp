@@ -96,6 +96,21 @@ std::set<pid_t> processesOf(const std::string& program) {
     return found;
 }
 
+// The parent of a process, or 0 once it is gone.
+pid_t parentOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The name, in parentheses, may hold spaces; the state and the parent follow it.
+    const size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) return 0;
+    std::istringstream fields(line.substr(nameEnd + 1));
+    std::string state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return parent;
+}
+
 // Whether a process has its own SIGTERM handler yet: once it does, the
 // program, not the kernel, decides how a stop ends it.
 bool catchesStop(pid_t pid) {
@@ -241,7 +256,17 @@ protected:
     void command(const char* what) { ASSERT_EQ(runProcess(user.as({"xscreensaver-command", what})).status, 0); }
 
     std::string statusPath() const { return user.home + "/host.log"; }
-    std::set<pid_t> hosts() const { return processesOf(user.host); }
+    // The hosts the daemon started. A host's own child between its spawn and
+    // its exec (the image tool's) still runs the host's program for a moment;
+    // it is not one of them.
+    std::set<pid_t> hosts() const {
+        const std::set<pid_t> running = processesOf(user.host);
+        std::set<pid_t> started;
+        for (pid_t pid : running) {
+            if (running.count(parentOf(pid)) == 0) started.insert(pid);
+        }
+        return started;
+    }
 
     std::vector<ScreenPoint> desktopPoints(const Monitor& m) const {
         std::vector<ScreenPoint> points;
