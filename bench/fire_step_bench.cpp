@@ -1,12 +1,12 @@
 // step() at each preset, beside a baseline that only copies the bytes a step
 // must read and write: both heat buffers, the RGBA picture and the desktop
 // map. The summary at the end gives step time / baseline time per preset,
-// on the widest vector path the machine has and on the SSE2 path.
+// taken side by side, on the widest vector path the machine has and on the
+// SSE2 path.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -29,13 +29,15 @@ std::unique_ptr<FireState> burningFire(int32_t fireRes) {
     return fire;
 }
 
+void stepOnce(FireState& fire) {
+    fire.step(1.0 / 60.0);
+    benchmark::DoNotOptimize(fire.rgbaBuffer[0]);
+    benchmark::ClobberMemory();
+}
+
 void fireStep(benchmark::State& state) {
     auto fire = burningFire(static_cast<int32_t>(state.range(0)));
-    for (auto _ : state) {
-        fire->step(1.0 / 60.0);
-        benchmark::DoNotOptimize(fire->rgbaBuffer[0]);
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state) stepOnce(*fire);
     state.SetLabel(presetNames[state.range(0)]);
 }
 
@@ -86,11 +88,7 @@ void stepBesideCopy(benchmark::State& state) {
     Clock::duration stepping{}, copying{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        for (int i = 0; i < stepsPerBlock; ++i) {
-            fire->step(1.0 / 60.0);
-            benchmark::DoNotOptimize(fire->rgbaBuffer[0]);
-            benchmark::ClobberMemory();
-        }
+        for (int i = 0; i < stepsPerBlock; ++i) stepOnce(*fire);
         const auto stepped = Clock::now();
         for (int i = 0; i < stepsPerBlock; ++i) copy.run(*fire);
         copying += Clock::now() - stepped;
@@ -226,9 +224,9 @@ BENCHMARK(stepBesideCopy)
     ->Iterations(3600 / stepsPerBlock)
     ->Apply(timed);
 
-// Keeps the times of every plain run by name (the fastest repetition), for
-// the summary, and hands every report on to the reporter that
-// --benchmark_format chose.
+// Keeps the side-by-side figures of every stepBesideCopy run (each
+// repetition, and their median), for the summary, and hands every report on
+// to the reporter that --benchmark_format chose.
 class RatioReporter : public benchmark::BenchmarkReporter {
 public:
     explicit RatioReporter(benchmark::BenchmarkReporter* chosen) : inner(chosen) {}
