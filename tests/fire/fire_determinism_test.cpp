@@ -50,11 +50,10 @@ TEST(FireDeterminism, FixedSeedGivesTheGoldenDigest) {
         {0, 0, 0xe30fac4227a05096ull}, {0, 1, 0x729d5a96c0ba5546ull}, {0, 2, 0xa394a25f1ddc0b86ull},
         {0, 3, 0xfae35f3765e2208eull}, {1, 2, 0x309f2f04fccca122ull},
     };
-    for (const auto& path : firetest::availableVectorPaths()) {
-        const firetest::VectorPathLimit limit(path.path);
+    firetest::onEachVectorPath([&cases](const char* path) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << path.name << " fireRes " << c.fireRes << " style "
-                                            << c.burnStyle);
+            SCOPED_TRACE(testing::Message()
+                         << path << " fireRes " << c.fireRes << " style " << c.burnStyle);
             const ModuleSettings settingsCopy = fireSettings(c.fireRes, c.burnStyle, 0, 40, 2);
             const RunStats first = runFire(settingsCopy, 20261215u, 1200);
             const RunStats second = runFire(settingsCopy, 20261215u, 1200);
@@ -63,7 +62,7 @@ TEST(FireDeterminism, FixedSeedGivesTheGoldenDigest) {
             EXPECT_GT(first.mostSparks, 0);
             EXPECT_EQ(first.digest, c.golden) << std::hex << "0x" << first.digest;
         }
-    }
+    });
 }
 
 TEST(FireDeterminism, HostileSettingsAndFrameTimesStayInside) {

@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
 
 #include "fire/fire_numeric.h"
-#include "fire/vector_paths.h"
 #include "fixtures/fire_fixture.h"
 
 namespace {
@@ -134,16 +132,15 @@ void checkPropagation(int32_t fireRes, int32_t narrower) {
 }
 
 TEST(HeatPropagation, MatchesThePerCellRuleOnArbitraryContent) {
-    for (const auto& path : firetest::availableVectorPaths()) {
-        const firetest::VectorPathLimit limit(path.path);
+    firetest::onEachVectorPath([](const char* path) {
         for (int32_t fireRes : {0, 1, 2}) {
             for (int32_t narrower : {0, 53}) {
-                SCOPED_TRACE(testing::Message() << path.name << " fireRes " << fireRes
-                                                << " narrower by " << narrower);
+                SCOPED_TRACE(testing::Message()
+                             << path << " fireRes " << fireRes << " narrower by " << narrower);
                 checkPropagation(fireRes, narrower);
             }
         }
-    }
+    });
 }
 
 // Composition of one pixel: palette entry, desktop pixel, burn style.
@@ -226,15 +223,14 @@ void fillColdStretches(uint8_t* bytes, size_t count, uint32_t seed) {
 // channel held at 255, and the burn mark added to the alpha.
 // A width below the preset's (the buffers stay as large) leaves a row's end
 // to the narrower code.
-void checkComposition(VectorPath path, int32_t width, int32_t style,
-                      void (*fill)(uint8_t*, size_t, uint32_t), bool warmZero) {
+void checkComposition(int32_t width, int32_t style, void (*fill)(uint8_t*, size_t, uint32_t),
+                      bool warmZero) {
     auto fire = makeFire(fireSettings(1, style, 2));
     fire->width = width;
     const int32_t w = fire->width, h = fire->height;
     if (warmZero) fire->palette[0] = PaletteEntry{3, 0, 200, 9};
     fill(fire->heatBRows, static_cast<size_t>(w) * h, 11);
     fillPseudoRandom(fire->desktopMap, static_cast<size_t>(w) * h * 4, 12);
-    const firetest::VectorPathLimit limit(path);
     fire->composeRgba();
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < w; ++x) {
@@ -257,22 +253,21 @@ TEST(Composition, MatchesThePerPixelRuleOnArbitraryContent) {
         const char* name;
         void (*fill)(uint8_t*, size_t, uint32_t);
     } fills[] = {{"noise", fillPseudoRandom}, {"runs", fillRuns}, {"cold", fillColdStretches}};
-    for (const auto& path : firetest::availableVectorPaths()) {
+    firetest::onEachVectorPath([&fills](const char* path) {
         for (const auto& fill : fills) {
             // An entry 0 that adds something must not be taken for an empty one.
             for (const bool warmZero : {false, true}) {
                 for (int32_t style : {0, 1, 2, 3, 5}) {
                     for (int32_t width : {256, 203}) {
-                        SCOPED_TRACE(testing::Message() << path.name << ", " << fill.name
-                                                        << " style " << style << " width "
-                                                        << width
+                        SCOPED_TRACE(testing::Message() << path << ", " << fill.name << " style "
+                                                        << style << " width " << width
                                                         << (warmZero ? " warm entry 0" : ""));
-                        checkComposition(path.path, width, style, fill.fill, warmZero);
+                        checkComposition(width, style, fill.fill, warmZero);
                     }
                 }
             }
         }
-    }
+    });
 }
 
 TEST(Composition, OtherStylesShowOnlyTheDesktopMark) {
@@ -354,13 +349,12 @@ void checkStepAgainstParts(int32_t fireRes) {
 }
 
 TEST(FireStep, MatchesItsPartsRunOneAtATime) {
-    for (const auto& path : firetest::availableVectorPaths()) {
-        const firetest::VectorPathLimit limit(path.path);
+    firetest::onEachVectorPath([](const char* path) {
         for (int32_t fireRes : {0, 1, 2}) {
-            SCOPED_TRACE(testing::Message() << path.name << " fireRes " << fireRes);
+            SCOPED_TRACE(testing::Message() << path << " fireRes " << fireRes);
             checkStepAgainstParts(fireRes);
         }
-    }
+    });
 }
 
 TEST(FireStep, BottomRowOfHeatBNeverChanges) {

@@ -195,11 +195,10 @@ void checkAgainstThePlainWalk() {
 }
 
 TEST(WarpCell, MatchesThePlainWalk) {
-    for (const auto& path : firetest::availableVectorPaths()) {
-        SCOPED_TRACE(path.name);
-        const firetest::VectorPathLimit limit(path.path);
+    firetest::onEachVectorPath([](const char* path) {
+        SCOPED_TRACE(path);
         checkAgainstThePlainWalk();
-    }
+    });
 }
 
 // A block whose samples can only meet one value is filled without sampling;
@@ -242,11 +241,10 @@ void checkOneHotPixelAtATime() {
 }
 
 TEST(WarpCell, OneHotPixelLandsWhereThePlainWalkReadsIt) {
-    for (const auto& path : firetest::availableVectorPaths()) {
-        SCOPED_TRACE(path.name);
-        const firetest::VectorPathLimit limit(path.path);
+    firetest::onEachVectorPath([](const char* path) {
+        SCOPED_TRACE(path);
         checkOneHotPixelAtATime();
-    }
+    });
 }
 
 TEST(RelaxMesh, OneSpringKickMovesTheNeighbourThenDamps) {
