@@ -214,9 +214,18 @@ BENCHMARK_TEMPLATE(stepPart, &FireState::composeRgba)->Apply(everyPreset);
 BENCHMARK_TEMPLATE(stepPartAllHot, &FireState::warpHeat)->Apply(everyPreset);
 BENCHMARK_TEMPLATE(stepPartAllHot, &FireState::composeRgba)->Apply(everyPreset);
 // The same stretch of the fire's life as fireStep; the time is the pass's alone.
-BENCHMARK_TEMPLATE(passInStep, Pass::propagation)->Apply(everyPreset)->Iterations(3600)->UseManualTime();
-BENCHMARK_TEMPLATE(passInStep, Pass::warpOrCopy)->Apply(everyPreset)->Iterations(3600)->UseManualTime();
-BENCHMARK_TEMPLATE(passInStep, Pass::composition)->Apply(everyPreset)->Iterations(3600)->UseManualTime();
+BENCHMARK_TEMPLATE(passInStep, Pass::propagation)
+    ->Apply(everyPreset)
+    ->Iterations(3600)
+    ->UseManualTime();
+BENCHMARK_TEMPLATE(passInStep, Pass::warpOrCopy)
+    ->Apply(everyPreset)
+    ->Iterations(3600)
+    ->UseManualTime();
+BENCHMARK_TEMPLATE(passInStep, Pass::composition)
+    ->Apply(everyPreset)
+    ->Iterations(3600)
+    ->UseManualTime();
 BENCHMARK(burnersAndSparks)->Apply(everyPreset);
 BENCHMARK(copyBaseline)->Apply(everyPreset);
 BENCHMARK(stepBesideCopy)

@@ -1,9 +1,10 @@
 // What a desktop picture costs to decode at an 8K screen's 7680x4320, near
-// the most pixels the decoder takes: the costliest progressive JPEG it accepts (noise, every
-// bit of every colour in a scan of its own) beside the same noise as a
-// plain baseline JPEG, measured one after the other in each iteration so
-// that their ratio holds however busy the machine is; and a file of too
-// many scans, refused once its scans have cost the most that is allowed.
+// the most pixels the decoder takes: the costliest progressive JPEG it
+// accepts (noise, every bit of every colour in a scan of its own) beside the
+// same noise as a plain baseline JPEG, measured one after the other in each
+// iteration so that their ratio holds however busy the machine is; and a
+// file of too many scans, refused once its scans have cost the most that is
+// allowed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
