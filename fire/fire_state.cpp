@@ -28,11 +28,7 @@ FireState::FireState()
 FireState::~FireState() { shutdown(); }
 
 bool FireState::init(ModuleSettings settingsCopy) {
-    fireRes = settingsCopy.fireRes;
-    burnStyle = settingsCopy.burnStyle;
-    colours = settingsCopy.colours;
-    burnSpeed = settingsCopy.burnSpeed;
-    burnDelay = settingsCopy.burnDelay;
+    for (const KeptSetting& kept : keptSettings) this->*kept.copy = settingsCopy.*kept.setting;
     if (burnStyle == 4) burnStyle = lcg::rand() % 4;
 
     sparkCount = 0;

@@ -45,6 +45,7 @@ public:
 
     // Allocates and prepares everything once. Returns false (and holds no
     // buffer) when an allocation fails; the fire then stays inert.
+    // Keeps the settings of keptSettings (below) for the life of the fire.
     bool init(ModuleSettings settingsCopy);
     void shutdown();
     bool ready() const { return heatA != nullptr; }
@@ -114,4 +115,19 @@ private:
     void buildCoolingNoise();
     void buildPalette();
     void layoutMesh();
+};
+
+// Where the fire keeps its copy of each setting it uses, each in its
+// namesake; init copies them all. The setting table marks the same ones as
+// kept by the fire, which the module's setup checks at build time.
+struct KeptSetting {
+    int32_t ModuleSettings::*setting;
+    int32_t FireState::*copy;
+};
+inline constexpr KeptSetting keptSettings[] = {
+    {&ModuleSettings::fireRes, &FireState::fireRes},
+    {&ModuleSettings::burnStyle, &FireState::burnStyle},
+    {&ModuleSettings::colours, &FireState::colours},
+    {&ModuleSettings::burnSpeed, &FireState::burnSpeed},
+    {&ModuleSettings::burnDelay, &FireState::burnDelay},
 };

@@ -8,8 +8,26 @@
 #include "module/module_state.h"
 #include "platform/gl_api.h"
 #include "settings/module_settings.h"
+#include "settings/setting_table.h"
 
 namespace {
+
+// The fire keeps a copy of exactly the settings that the table marks so;
+// the module reads the others itself.
+constexpr bool fireKeepsTheMarkedSettings() {
+    int marked = 0;
+    for (const SettingEntry& entry : settingTable) {
+        if (!entry.keptByFire) continue;
+        ++marked;
+        int copies = 0;
+        for (const KeptSetting& kept : keptSettings) {
+            if (entry.number && kept.setting == entry.number) ++copies;
+        }
+        if (copies != 1) return false;
+    }
+    return marked == static_cast<int>(sizeof keptSettings / sizeof keptSettings[0]);
+}
+static_assert(fireKeepsTheMarkedSettings(), "keptSettings and the setting table's keptByFire agree");
 
 void runSettingsStage() {
     ReadSettings();

@@ -1,10 +1,12 @@
 // Writes the description that xscreensaver's settings panel reads for a
-// hack (its XML format): the six settings, labelled and ranged as the
-// settings dialog shows them, each passed to the host as a setting for that
-// run only.
+// hack (its XML format): every setting, labelled and ranged as the settings
+// dialog shows it (the setting table's texts), each passed to the host as a
+// setting for that run only.
 //   make_saver_description OUT.xml
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "settings/dialog_template.h"
 #include "settings/setting_table.h"
@@ -14,11 +16,7 @@ namespace {
 // The host's option for a setting that holds for one run.
 constexpr char runOption[] = "--run-setting";
 
-const DialogControl* controlAt(int index) {
-    if (index < 0 || index >= settingsDialogTemplate.controlCount) return nullptr;
-    return &settingsDialogTemplate.controls[index];
-}
-
+// A control's place in the dialog's tab order.
 int indexOf(int controlId) {
     for (int i = 0; i < settingsDialogTemplate.controlCount; ++i) {
         if (settingsDialogTemplate.controls[i].id == controlId) return i;
@@ -26,22 +24,12 @@ int indexOf(int controlId) {
     return -1;
 }
 
-// The dialog puts each list's and each bar's label right after it.
-std::string labelAfter(int controlId) {
-    const DialogControl* label = controlAt(indexOf(controlId) + 1);
-    std::string text = label && label->caption ? label->caption : "";
+// The dialog's label without its colon: the panel writes its own between a
+// list's label and each item.
+std::string labelOf(const SettingEntry& setting) {
+    std::string text = setting.label;
     if (!text.empty() && text.back() == ':') text.pop_back();
     return text;
-}
-
-// A bar's two end labels follow its label; the left one is the low end.
-void endLabels(int barId, std::string& low, std::string& high) {
-    const DialogControl* first = controlAt(indexOf(barId) + 2);
-    const DialogControl* second = controlAt(indexOf(barId) + 3);
-    if (!first || !second) return;
-    const bool firstLeft = first->x < second->x;
-    low = (firstLeft ? first : second)->caption;
-    high = (firstLeft ? second : first)->caption;
 }
 
 std::string escaped(const std::string& text) {
@@ -68,13 +56,13 @@ std::string panelId(const SettingEntry& setting) {
 
 // A list: one option per item; the default item passes nothing, so the
 // setting the user stored holds.
-void writeSelect(FILE* out, const SettingEntry& setting, const DialogList& list) {
+void writeSelect(FILE* out, const SettingEntry& setting) {
     const std::string id = panelId(setting);
-    const std::string label = labelAfter(list.controlId);
+    const std::string label = labelOf(setting);
     std::fprintf(out, "  <select id=\"%s\">\n", id.c_str());
-    for (int i = 0; i < list.count; ++i) {
+    for (int i = 0; i < setting.itemCount; ++i) {
         std::fprintf(out, "    <option id=\"%s%d\" _label=\"%s: %s\"", id.c_str(), i, escaped(label).c_str(),
-                     escaped(list.items[i]).c_str());
+                     escaped(setting.items[i]).c_str());
         if (i != setting.fallback) std::fprintf(out, " arg-set=\"%s %s=%d\"", runOption, setting.name, i);
         std::fprintf(out, "/>\n");
     }
@@ -82,15 +70,30 @@ void writeSelect(FILE* out, const SettingEntry& setting, const DialogList& list)
 }
 
 void writeSlider(FILE* out, const SettingEntry& setting) {
-    std::string low;
-    std::string high;
-    endLabels(setting.barId, low, high);
     std::fprintf(out,
                  "  <number id=\"%s\" type=\"slider\" arg=\"%s %s=%%\" _label=\"%s\"\n"
                  "          _low-label=\"%s\" _high-label=\"%s\" low=\"%d\" high=\"%d\" default=\"%d\"/>\n",
-                 panelId(setting).c_str(), runOption, setting.name, escaped(labelAfter(setting.barId)).c_str(),
-                 escaped(low).c_str(), escaped(high).c_str(), setting.range.minimum, setting.range.maximum,
-                 setting.fallback);
+                 panelId(setting).c_str(), runOption, setting.name, escaped(labelOf(setting)).c_str(),
+                 escaped(setting.lowLabel).c_str(), escaped(setting.highLabel).c_str(), setting.range.minimum,
+                 setting.range.maximum, setting.fallback);
+}
+
+// Checked is the default; unchecked passes the other value.
+void writeBoolean(FILE* out, const SettingEntry& setting) {
+    std::fprintf(out, "  <boolean id=\"%s\" _label=\"%s\" arg-unset=\"%s %s=%d\"/>\n", panelId(setting).c_str(),
+                 escaped(labelOf(setting)).c_str(), runOption, setting.name, setting.fallback ? 0 : 1);
+}
+
+// The settings edited by one kind of control, in the dialog's tab order.
+std::vector<const SettingEntry*> editedBy(SettingControl control) {
+    std::vector<const SettingEntry*> found;
+    for (const SettingEntry& entry : settingTable) {
+        if (entry.control == control) found.push_back(&entry);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const SettingEntry* a, const SettingEntry* b) {
+        return indexOf(a->controlId) < indexOf(b->controlId);
+    });
+    return found;
 }
 
 }  // namespace
@@ -105,22 +108,15 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
-    const DialogControl* limitFps = controlAt(indexOf(limitFpsCheckId));
     std::fprintf(out, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n\n");
     std::fprintf(out, "<screensaver name=\"pyrelume\" _label=\"Pyrelume\">\n\n");
     // Daemons and lockers start every hack this way.
     std::fprintf(out, "  <command arg=\"--root\"/>\n\n");
-    // The lists, then the bars, in the dialog's order.
-    writeSelect(out, *findSetting("FireRes"), fireResList);
-    writeSelect(out, *findSetting("Colours"), coloursList);
-    writeSelect(out, *findSetting("BurnStyle"), burnStyleList);
-    writeSlider(out, *findSettingForBar(burnDelayBarId));
-    writeSlider(out, *findSettingForBar(burnSpeedBarId));
-    // Checked is the default; unchecked passes the other value.
-    const SettingEntry& limit = *findSetting("LimitFPS");
-    std::fprintf(out, "  <boolean id=\"%s\" _label=\"%s\" arg-unset=\"%s %s=%d\"/>\n\n",
-                 panelId(limit).c_str(), escaped(limitFps ? limitFps->caption : "").c_str(), runOption,
-                 limit.name, limit.fallback ? 0 : 1);
+    // The lists, then the bars, then the check box.
+    for (const SettingEntry* setting : editedBy(SettingControl::list)) writeSelect(out, *setting);
+    for (const SettingEntry* setting : editedBy(SettingControl::bar)) writeSlider(out, *setting);
+    for (const SettingEntry* setting : editedBy(SettingControl::checkBox)) writeBoolean(out, *setting);
+    std::fprintf(out, "\n");
     std::fprintf(out,
                  "  <_description>\n"
                  "Takes a picture of your desktop and lets fire burn across it.\n"

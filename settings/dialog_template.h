@@ -1,5 +1,6 @@
-// The settings dialog's template and contents: the one description from
-// which the Windows resource script is generated and the Linux dialog built.
+// The settings dialog's template and its control ids: the one description
+// from which the Windows resource script is generated and the Linux dialog
+// built. What each setting's control holds and says is in the setting table.
 #pragma once
 #include "platform/dialog_layout.h"
 
@@ -22,18 +23,8 @@ extern const DialogTemplate settingsDialogTemplate;
 // The template with this id among the module's resources, or null.
 const DialogTemplate* findDialogTemplate(int id);
 
-// A list's items in order: an item's index is the setting's value.
-struct DialogList {
-    int controlId;
-    const char* const* items;
-    int count;
-};
-extern const DialogList fireResList;
-extern const DialogList coloursList;
-extern const DialogList burnStyleList;
-
-// A scroll bar's range (each bar's is in settings/setting_table.h); both
-// bars move by the same steps.
+// A scroll bar's range (each bar's is in settings/setting_table.h, with the
+// lists' items and every setting's texts); both bars move by the same steps.
 struct ScrollRange {
     int minimum;
     int maximum;

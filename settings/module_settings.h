@@ -1,5 +1,6 @@
-// The six user settings, in the order setup hands them to the fire; their
-// names, defaults and rules are in settings/setting_table.h.
+// The user settings, in the order setup hands them to the fire; their names,
+// defaults, rules and controls are in settings/setting_table.h, which holds
+// a row for every field here.
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 // The settings dialog: it loads the stored settings into `settings`, lets the
 // scroll bars and the check box change them at once, and on OK reads the
-// three lists and stores all six. Cancel stores nothing and undoes nothing.
+// lists and stores every setting. Cancel stores nothing and undoes nothing.
+// Which control edits which setting is the setting table's.
 #include "settings/settings_dialog.h"
 
 #include "settings/dialog_template.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-void fillList(HWND dialog, const DialogList& list, int32_t selection) {
-    for (int item = 0; item < list.count; ++item) {
+void fillList(HWND dialog, const SettingEntry& list, int32_t selection) {
+    for (int item = 0; item < list.itemCount; ++item) {
         SendDlgItemMessageA(dialog, list.controlId, CB_ADDSTRING, 0,
                             reinterpret_cast<LPARAM>(list.items[item]));
     }
@@ -19,14 +20,40 @@ void fillList(HWND dialog, const DialogList& list, int32_t selection) {
     SendDlgItemMessageA(dialog, list.controlId, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
 }
 
-int32_t listSelection(HWND dialog, const DialogList& list) {
+int32_t listSelection(HWND dialog, const SettingEntry& list) {
     return static_cast<int32_t>(SendDlgItemMessageA(dialog, list.controlId, CB_GETCURSEL, 0, 0));
 }
 
-void setUpBar(HWND dialog, int id, ScrollRange range, int32_t value) {
-    HWND bar = GetDlgItem(dialog, id);
-    SetScrollRange(bar, SB_CTL, range.minimum, range.maximum, FALSE);
-    SetScrollPos(bar, SB_CTL, value, TRUE);
+void setUpBar(HWND dialog, const SettingEntry& bar, int32_t value) {
+    HWND handle = GetDlgItem(dialog, bar.controlId);
+    SetScrollRange(handle, SB_CTL, bar.range.minimum, bar.range.maximum, FALSE);
+    SetScrollPos(handle, SB_CTL, value, TRUE);
+}
+
+// The lists first, then the bars, then the check box, each kind in the
+// table's order.
+void showSettings(HWND dialog) {
+    for (const SettingEntry& entry : settingTable) {
+        if (entry.control == SettingControl::list) fillList(dialog, entry, settingValue(settings, entry));
+    }
+    for (const SettingEntry& entry : settingTable) {
+        if (entry.control == SettingControl::bar) setUpBar(dialog, entry, settingValue(settings, entry));
+    }
+    for (const SettingEntry& entry : settingTable) {
+        if (entry.control != SettingControl::checkBox) continue;
+        CheckDlgButton(dialog, entry.controlId, settingValue(settings, entry) ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+void takeListSelections(HWND dialog) {
+    for (const SettingEntry& entry : settingTable) {
+        if (entry.control == SettingControl::list) setSettingValue(settings, entry, listSelection(dialog, entry));
+    }
+}
+
+const SettingEntry* settingEditedBy(int controlId, SettingControl control) {
+    const SettingEntry* entry = findSettingForControl(controlId);
+    return entry && entry->control == control ? entry : nullptr;
 }
 
 INT_PTR scrollBar(int32_t& setting, ScrollRange range, WPARAM wParam, HWND bar) {
@@ -67,28 +94,21 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     switch (message) {
     case WM_INITDIALOG:
         ReadSettings();
-        fillList(dialog, fireResList, settings.fireRes);
-        fillList(dialog, coloursList, settings.colours);
-        fillList(dialog, burnStyleList, settings.burnStyle);
-        for (const SettingEntry& entry : settingTable) {
-            if (entry.barId) setUpBar(dialog, entry.barId, entry.range, settingValue(settings, entry));
-        }
-        CheckDlgButton(dialog, limitFpsCheckId, settings.limitFps ? BST_CHECKED : BST_UNCHECKED);
+        showSettings(dialog);
         return TRUE;
 
     case WM_HSCROLL: {
         HWND bar = reinterpret_cast<HWND>(lParam);
-        const SettingEntry* entry = findSettingForBar(GetDlgCtrlID(bar));
+        const SettingEntry* entry = settingEditedBy(GetDlgCtrlID(bar), SettingControl::bar);
         if (!entry) return FALSE;
         return scrollBar(settings.*entry->number, entry->range, wParam, bar);
     }
 
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        switch (id) {
         case IDOK:
-            settings.fireRes = listSelection(dialog, fireResList);
-            settings.colours = listSelection(dialog, coloursList);
-            settings.burnStyle = listSelection(dialog, burnStyleList);
+            takeListSelections(dialog);
             WriteSettings();
             EndDialog(dialog, IDOK);
             break;
@@ -96,11 +116,15 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
         case helpButtonId: openPage(helpPagePath()); break;
         case webPageButtonId:
         case bannerId: openPage(productWebAddress); break;
-        // The box ticks itself; the setting follows every click.
-        case limitFpsCheckId: settings.limitFps = settings.limitFps == 0 ? 1 : 0; break;
-        default: break;
+        default:
+            // A check box ticks itself; its setting follows every click.
+            if (const SettingEntry* box = settingEditedBy(id, SettingControl::checkBox)) {
+                setSettingValue(settings, *box, settingValue(settings, *box) == 0 ? 1 : 0);
+            }
+            break;
         }
         return TRUE;
+    }
 
     default: return FALSE;
     }

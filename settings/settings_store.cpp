@@ -1,4 +1,4 @@
-// The six settings in the current user's registry, under
+// The settings in the current user's registry, under
 // HKEY_CURRENT_USER\Software\Quillmoth\<registry path name>.
 #include <cstdio>
 
