@@ -44,6 +44,8 @@ set(PYRELUME_POSIX_PLATFORM_SOURCES
   platform/posix/picture/picture_file.cpp
   platform/posix/desktop_image.cpp
   platform/posix/dialog/dialog_gtk.cpp
+  platform/posix/dialog/dialog_window_gtk.cpp
+  platform/posix/dialog/control_widgets_gtk.cpp
   platform/posix/dialog/dialog_style.cpp
   platform/posix/dialog/scroll_bar_gtk.cpp
   platform/posix/shell_posix.cpp

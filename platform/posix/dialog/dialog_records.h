@@ -46,3 +46,16 @@ inline HWND handleOf(ControlRecord* control) { return reinterpret_cast<HWND>(con
 inline INT_PTR deliver(DialogRecord* dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return dialog->procedure(handleOf(dialog), message, wParam, lParam);
 }
+
+inline bool isClass(const DialogControl& entry, const char* name) {
+    return g_ascii_strcasecmp(entry.className, name) == 0;
+}
+
+// The dialog's control with this id, or null (also for a null dialog).
+inline ControlRecord* controlIn(DialogRecord* dialog, int id) {
+    if (!dialog) return nullptr;
+    for (int i = 0; i < dialog->controlCount; ++i) {
+        if (dialog->controls[i].entry->id == id) return &dialog->controls[i];
+    }
+    return nullptr;
+}
