@@ -1,0 +1,7 @@
+# Who may include whom, checked on the sources themselves; and that the
+# check catches a break and a known exception that no longer holds.
+add_test(NAME layering_test
+  COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/layering_test.cmake)
+add_test(NAME layering_check_test
+  COMMAND ${CMAKE_COMMAND} -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/layering_check_test
+          -P ${CMAKE_CURRENT_LIST_DIR}/layering_test.cmake)
