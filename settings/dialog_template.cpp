@@ -39,8 +39,10 @@ constexpr DialogControl settingsControls[] = {
     {-1, "STATIC", label, editedBy(burnStyleListId).label, 0, 231, 54, 35, 8},
 };
 
+// The checks below read texts but never compare a pointer with null: a
+// sanitizing build cannot weigh that at compile time. A static text (id -1)
+// and a check box always carry a caption.
 constexpr bool sameText(const char* a, const char* b) {
-    if (!a || !b) return a == b;
     int i = 0;
     while (a[i] != '\0' && a[i] == b[i]) ++i;
     return a[i] == b[i];
@@ -52,12 +54,12 @@ constexpr const char* classFor(SettingControl control) {
                                             : "BUTTON";
 }
 
-// Where the text is shown in the template; -1 when it is not, or twice.
+// Where the static text is shown in the template; -1 when it is not, or twice.
 constexpr int textX(const char* text) {
     int x = -1;
     int seen = 0;
     for (const DialogControl& control : settingsControls) {
-        if (sameText(control.caption, text)) {
+        if (control.id == -1 && sameText(control.caption, text)) {
             x = control.x;
             ++seen;
         }
@@ -73,10 +75,13 @@ constexpr bool shownAsDeclared(const SettingEntry& entry) {
         if (control.id != entry.controlId) continue;
         ++seen;
         if (!sameText(control.className, classFor(entry.control))) return false;
+        if (entry.control != SettingControl::checkBox) continue;
+        // A check box's label is its own caption.
         const bool autoCheckBox = (control.style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
-        if (entry.control == SettingControl::checkBox && !autoCheckBox) return false;
+        if (!autoCheckBox || !sameText(control.caption, entry.label)) return false;
     }
-    if (seen != 1 || textX(entry.label) < 0) return false;
+    if (seen != 1) return false;
+    if (entry.control != SettingControl::checkBox && textX(entry.label) < 0) return false;
     return entry.control != SettingControl::bar || (textX(entry.lowLabel) >= 0 &&
                                                      textX(entry.lowLabel) < textX(entry.highLabel));
 }

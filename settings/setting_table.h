@@ -44,7 +44,7 @@ namespace settingtext {
 inline constexpr const char* fireResItems[] = {"Low", "Medium (Default)", "High"};
 inline constexpr const char* coloursItems[] = {"Normal", "Blue", "Green", "Purple/Pink"};
 inline constexpr const char* burnStyleItems[] = {"Background Melt", "Simple Burn", "Layered Burn",
-                                          "Burn On, Burn Off", "Random"};
+                                                 "Burn On, Burn Off", "Random"};
 
 template <typename T, int n>
 constexpr int countOf(T (&)[n]) {
@@ -113,9 +113,10 @@ constexpr bool rowHolds(const SettingEntry& entry) {
     if ((entry.rule == SettingRule::flag) != (entry.flag != nullptr)) return false;
     switch (entry.control) {
     case SettingControl::list:
-        return entry.number && entry.items && entry.fallback >= 0 && entry.fallback < entry.itemCount;
+        return entry.number && entry.itemCount > 0 && entry.fallback >= 0 && entry.fallback < entry.itemCount;
     case SettingControl::bar:
-        return entry.number && entry.lowLabel && entry.highLabel && entry.range.minimum < entry.range.maximum &&
+        return entry.number && entry.lowLabel[0] != '\0' && entry.highLabel[0] != '\0' &&
+               entry.range.minimum < entry.range.maximum &&
                entry.fallback >= entry.range.minimum && entry.fallback <= entry.range.maximum;
     case SettingControl::checkBox: return entry.flag != nullptr;
     }
@@ -125,7 +126,7 @@ constexpr bool rowHolds(const SettingEntry& entry) {
 // Every row sound, and no field, name or control in two rows.
 constexpr bool rowsApart() {
     for (int i = 0; i < settingCount; ++i) {
-        if (!rowHolds(settingTable[i]) || !settingTable[i].label) return false;
+        if (!rowHolds(settingTable[i]) || settingTable[i].label[0] == '\0') return false;
         for (int j = i + 1; j < settingCount; ++j) {
             const SettingEntry& a = settingTable[i];
             const SettingEntry& b = settingTable[j];
