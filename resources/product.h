@@ -17,5 +17,13 @@ constexpr int saverIconId = 1;
 constexpr int saverIconSize = 32;
 constexpr char saverIconFile[] = "pyrelume.ico";
 constexpr char saverResourceScriptFile[] = "saver.rc";
+// The application manifest that the screen saver and the Windows host
+// carry, and the host's own script, which holds nothing else.
+constexpr char manifestFile[] = "pyrelume.manifest";
+constexpr char hostResourceScriptFile[] = "host.rc";
+// Where the manifest lies among a program's resources: the type and the
+// number that Windows reads when it starts the program.
+constexpr int manifestResourceType = 24;
+constexpr int manifestResourceId = 1;
 // The installer's names and folder, as defines for its script.
 constexpr char installerDefinesFile[] = "product.nsh";

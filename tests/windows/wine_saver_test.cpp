@@ -271,7 +271,9 @@ FireHues huesOnceBurning(size_t FireHues::*expected) {
 enum class Effect { fullScreen, preview, dialog, endsAtOnce, refused };
 
 struct ArgumentCase {
-    const char* arguments;  // "HWND" stands for the test's window, in decimal
+    // "HWND" stands for the test's window, "NOTWINDOW" for a handle that
+    // names no window, both in decimal.
+    const char* arguments;
     Effect effect;
 };
 
@@ -290,12 +292,25 @@ const ArgumentCase argumentCases[] = {
     {"/p -5", Effect::refused},          {"/p 123456789", Effect::refused},
     {"/c:", Effect::refused},            {"/p HWND extra", Effect::refused},
     {"/a 12x", Effect::refused},
+    {"/p 0", Effect::refused},           {"/p:0", Effect::refused},
+    {"/P 0000", Effect::refused},        {"-p:00", Effect::refused},
+    {"/p NOTWINDOW", Effect::refused},
 };
 // clang-format on
+
+// The handle of a window that is gone: a number that names no window.
+uintptr_t notAWindow() {
+    HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    DestroyWindow(window);
+    return reinterpret_cast<uintptr_t>(window);
+}
 
 std::string withHandle(std::string arguments, const std::string& handle) {
     const size_t at = arguments.find("HWND");
     if (at != std::string::npos) arguments.replace(at, 4, handle);
+    const size_t stale = arguments.find("NOTWINDOW");
+    if (stale != std::string::npos) arguments.replace(stale, 9, std::to_string(notAWindow()));
     return arguments;
 }
 
