@@ -82,9 +82,10 @@ void MoveHostWindow(bool back) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     if (back) {
-        const int left = hostWindowHomeKnown ? hostWindowHome.left : 0;
-        const int top = hostWindowHomeKnown ? hostWindowHome.top : 0;
-        MoveWindow(window, left, top, width, height, FALSE);
+        // A window handed over after the setup never went aside: it stays.
+        if (hostWindowHomeKnown) {
+            MoveWindow(window, hostWindowHome.left, hostWindowHome.top, width, height, FALSE);
+        }
         return;
     }
     hostWindowHome = rect;

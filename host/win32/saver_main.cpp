@@ -31,9 +31,11 @@ bool anotherFullScreenRuns() {
     return GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-// The full-screen saver hands the module its window to move aside while it
-// grabs the desktop, as the host engine does; the preview hands it none, so
-// the settings' window stays put and nothing waits.
+// The full-screen saver hands the module its window from the setup on, as
+// the host engine does: the module moves it aside while it grabs the
+// desktop (it is not shown yet), and grabs what it covers, every monitor.
+// The preview hands it none, so the settings' window stays put and nothing
+// waits.
 int runSaver(const ModuleExports& module, HWND parent) {
     if (!startWindowSystem()) return exitFailure;
     HostWindow host;
@@ -44,7 +46,7 @@ int runSaver(const ModuleExports& module, HWND parent) {
     }
     if (!parent) ShowCursor(FALSE);
     const HostWindowHandle handle = parent ? nullptr : nativeWindowHandle(host);
-    const int status = runInHostWindow(module, host, handle, 0.0, showSaverWindow);
+    const int status = runInHostWindow(module, host, handle, handle != nullptr, 0.0, showSaverWindow);
     stopWindowSystem();
     return status;
 }

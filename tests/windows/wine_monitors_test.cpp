@@ -1,0 +1,168 @@
+// pyrelume.scr full screen over several monitors of different sizes (the
+// Xorg dummy fixture's three), with the primary one where
+// PYRELUME_PRIMARY_AT says: "right" of a monitor, so that the virtual
+// screen starts at a negative x, or "left", so that it starts at the
+// primary's corner. Over known blocks that span the virtual screen and
+// turns one plain colour once the saver has grabbed it: every monitor first
+// shows its own part of the picture, lined up, and later fire; none ever
+// shows the live desktop; the saver's window covers the virtual screen
+// throughout.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/known_desktop.h"
+#include "tests/support/win32_known_desktop.h"
+#include "tests/support/win32_process.h"
+#include "tests/support/win32_saver_window.h"
+#include "tests/support/win32_screen_shot.h"
+
+namespace {
+
+BOOL CALLBACK addMonitor(HMONITOR, HDC, LPRECT rect, LPARAM data) {
+    reinterpret_cast<std::vector<RECT>*>(data)->push_back(*rect);
+    return TRUE;
+}
+
+std::vector<RECT> monitors() {
+    std::vector<RECT> found;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+RECT virtualScreen() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string describe(const RECT& rect) {
+    return std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top) + " at " +
+           std::to_string(rect.left) + "," + std::to_string(rect.top);
+}
+
+// What one monitor shows against the known blocks laid over the whole
+// virtual screen.
+struct MonitorView {
+    size_t pixels = 0;
+    size_t offPicture = 0;  // not the known picture at its place
+    size_t live = 0;        // the live desktop's colour since it changed
+};
+
+MonitorView view(const RECT& monitor, const RECT& screen) {
+    const Shot shot = takeShot(monitor);
+    MonitorView seen;
+    for (int y = 0; y < shot.height; ++y) {
+        const int atY = y + monitor.top - screen.top;
+        for (int x = 0; x < shot.width; ++x) {
+            const int atX = x + monitor.left - screen.left;
+            // The texture's filtering blends a few pixels either side of an edge.
+            if (knowndesktop::nearBlockEdge(atX, atY, 4)) continue;
+            ++seen.pixels;
+            seen.offPicture += !looksLike(shot.at(x, y), knowndesktop::blockColourAt(atX, atY));
+            seen.live += looksLike(shot.at(x, y), KnownDesktopWindow::changedColour);
+        }
+    }
+    return seen;
+}
+
+constexpr double slowness = PYRELUME_WINE_SLOWNESS;
+
+LRESULT CALLBACK paintLive(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_ERASEBKGND) return DefWindowProcA(window, message, wParam, lParam);
+    RECT client = {};
+    GetClientRect(window, &client);
+    const knowndesktop::Rgb& colour = KnownDesktopWindow::changedColour;
+    HBRUSH brush = CreateSolidBrush(RGB(colour[0], colour[1], colour[2]));
+    FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+    DeleteObject(brush);
+    return 1;
+}
+
+// Shows the live desktop's colour over everything for a moment. A window
+// that has not drawn since keeps showing it, so what shows after this on a
+// monitor is either the saver's own frames or the live colour, never a
+// picture of the desktop that was left on the screen.
+void flashLiveColour(const RECT& screen) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = paintLive;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "PyrelumeLiveFlash";
+    RegisterClassA(&windowClass);
+    HWND flash = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, windowClass.lpszClassName,
+                                 "", WS_POPUP, screen.left, screen.top, screen.right - screen.left,
+                                 screen.bottom - screen.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(flash, SW_SHOWNOACTIVATE);
+    UpdateWindow(flash);
+    takeMessages();
+    DestroyWindow(flash);
+    takeMessages();
+}
+
+TEST(SeveralMonitors, EachShowsItsOwnPartLinedUpThenFireAndNeverTheLiveDesktop) {
+    const char* primaryAt = std::getenv("PYRELUME_PRIMARY_AT");
+    ASSERT_NE(primaryAt, nullptr) << "PYRELUME_PRIMARY_AT names the layout";
+    const bool primaryRight = std::string(primaryAt) == "right";
+    // Wine takes up a new primary monitor from the X server in a moment.
+    ASSERT_TRUE(eventually([&] {
+        return monitors().size() == 3 && (virtualScreen().left < 0) == primaryRight;
+    }, 30 * slowness))
+        << monitors().size() << " monitors, the virtual screen " << describe(virtualScreen());
+    const RECT screen = virtualScreen();
+    const std::vector<RECT> shown = monitors();
+
+    KnownDesktopWindow desktop;
+    ASSERT_TRUE(desktop.showBlocks(screen));
+    ChildProcess saver;
+    ASSERT_TRUE(startSaver(saver, "/s"));
+    const HWND window = waitForSaverWindow(saver);
+    ASSERT_NE(window, nullptr) << "no full-screen window";
+    // The saver's window shows only once the desktop is grabbed: from now
+    // on the picture is the saver's, and the live desktop another one.
+    desktop.change();
+    flashLiveColour(screen);
+
+    // A monitor counts as drawn once the saver's frames have replaced the
+    // flash there.
+    std::vector<bool> drawn(shown.size(), false);
+    std::vector<bool> linedUp(shown.size(), false);
+    std::vector<bool> burning(shown.size(), false);
+    std::vector<std::string> faults;
+    untilTrue([&] {
+        RECT rect = {};
+        GetWindowRect(window, &rect);
+        if (!sameRect(rect, screen)) faults.push_back("the saver's window is " + describe(rect));
+        bool all = true;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const MonitorView seen = view(shown[i], screen);
+            if (seen.live <= seen.pixels / 100) drawn[i] = true;
+            if (drawn[i] && seen.live > seen.pixels / 100) {
+                faults.push_back("the monitor " + describe(shown[i]) + " shows the live desktop in " +
+                                 std::to_string(seen.live) + " pixels");
+            }
+            // Lined up before a flame shows; burning once flames cover a
+            // part of it, whatever its size.
+            if (drawn[i] && !burning[i] && seen.offPicture < seen.pixels / 100) linedUp[i] = true;
+            if (linedUp[i] && seen.offPicture > seen.pixels / 200) burning[i] = true;
+            all = all && burning[i];
+        }
+        return all || !faults.empty() || !saver.running();
+    }, 90 * slowness);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(drawn[i]) << "the monitor " << describe(shown[i]) << " kept the live desktop's colour";
+        EXPECT_TRUE(linedUp[i]) << "the monitor " << describe(shown[i]) << " never showed its part lined up";
+        EXPECT_TRUE(burning[i]) << "the monitor " << describe(shown[i]) << " never showed fire";
+    }
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(saver.finish(30000), 0);
+}
+
+}  // namespace
