@@ -141,7 +141,8 @@ std::string installerDefines() {
            define("PRODUCT_NAME", productName) + define("MAKER_NAME", makerName) +
            define("PRODUCT_VERSION", std::to_string(productVersionMajor) + "." +
                                          std::to_string(productVersionMinor)) +
-           define("SAVER_FILE", saverFileName) +
+           define("SAVER_FILE", saverFileName) + define("MAKER_KEY", makerKey()) +
+           define("RECORD_KEY", installRecordKey()) + define("RECORD_VALUE", installRecordValue) +
            define("INSTALL_FOLDER", help.substr(0, separator)) +
            define("HELP_FILE", help.substr(separator + 1));
 }

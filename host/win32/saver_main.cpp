@@ -10,6 +10,7 @@
 #include "host/host_system.h"
 #include "host/module_loader.h"
 #include "host/win32/saver_arguments.h"
+#include "host/win32/saver_module.h"
 #include "host/win32/saver_window.h"
 
 namespace {
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     std::string path;
     std::string message;
     LoadedModule module;
-    if (!findDefaultModule(path, message)) {
+    if (!findSaverModule(path, message)) {
         tellDebugger(message);
         return exitFailure;
     }
