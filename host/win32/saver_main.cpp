@@ -11,6 +11,7 @@
 #include "host/module_loader.h"
 #include "host/win32/saver_arguments.h"
 #include "host/win32/saver_module.h"
+#include "host/win32/secure_wallpaper.h"
 #include "host/win32/saver_window.h"
 
 namespace {
@@ -39,6 +40,11 @@ bool anotherFullScreenRuns() {
 // waits.
 int runSaver(const ModuleExports& module, HWND parent) {
     if (!startWindowSystem()) return exitFailure;
+    // Under the saver's window, made first so that it stays below.
+    WallpaperWindow wallpaper;
+    if (!parent && onSecureSaverDesktop() && !wallpaper.show()) {
+        tellDebugger("cannot show the wallpaper on the secure desktop");
+    }
     HostWindow host;
     if (!openSaverWindow(parent, host)) {
         stopWindowSystem();

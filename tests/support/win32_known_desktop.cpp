@@ -54,7 +54,53 @@ LRESULT CALLBACK paintBands(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+LRESULT CALLBACK paintChanged(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_ERASEBKGND) return DefWindowProcA(window, message, wParam, lParam);
+    RECT client = {};
+    GetClientRect(window, &client);
+    fill(reinterpret_cast<HDC>(wParam), KnownDesktopWindow::changedColour, client);
+    return 1;
+}
+
+void takeMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
 }  // namespace
+
+BlocksView viewBlocks(const RECT& part, const RECT& picture) {
+    const Shot shot = takeShot(part);
+    BlocksView seen;
+    for (int y = 0; y < shot.height; ++y) {
+        const int atY = y + part.top - picture.top;
+        for (int x = 0; x < shot.width; ++x) {
+            const int atX = x + part.left - picture.left;
+            if (knowndesktop::nearBlockEdge(atX, atY, 4)) continue;
+            ++seen.pixels;
+            seen.offPicture += !looksLike(shot.at(x, y), knowndesktop::blockColourAt(atX, atY));
+            seen.live += looksLike(shot.at(x, y), KnownDesktopWindow::changedColour);
+        }
+    }
+    return seen;
+}
+
+void KnownDesktopWindow::flash(const RECT& area) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = paintChanged;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "PyrelumeFlash";
+    RegisterClassA(&windowClass);
+    HWND flash = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                 windowClass.lpszClassName, "", WS_POPUP, area.left, area.top,
+                                 area.right - area.left, area.bottom - area.top, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(flash, SW_SHOWNOACTIVATE);
+    UpdateWindow(flash);
+    takeMessages();
+    DestroyWindow(flash);
+    takeMessages();
+}
 
 bool KnownDesktopWindow::show() {
     return show({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, false);

@@ -10,6 +10,17 @@
 
 #include "platform/win32_api.h"
 #include "tests/support/known_desktop.h"
+#include "tests/support/win32_screen_shot.h"
+
+// What a part of the screen shows against the known blocks laid from the
+// corner of `picture` (both in screen coordinates), leaving out the pixels
+// by the blocks' edges, which a drawn picture's filtering blends.
+struct BlocksView {
+    size_t pixels = 0;
+    size_t offPicture = 0;  // not the blocks' colour at their place
+    size_t live = 0;        // KnownDesktopWindow::changedColour
+};
+BlocksView viewBlocks(const RECT& part, const RECT& picture);
 
 class KnownDesktopWindow {
 public:
@@ -27,6 +38,12 @@ public:
     // From now on the window shows changedColour all over.
     void change();
     static constexpr knowndesktop::Rgb changedColour = {230, 20, 230};
+
+    // Shows changedColour over everything in the area for a moment. A
+    // window that has not drawn since keeps showing it, so what shows there
+    // afterwards is either a window's own drawing or that colour, never a
+    // picture that was left on the screen.
+    static void flash(const RECT& area);
     // GetTickCount() when a paint of the picture last ended.
     DWORD lastPainted() const;
 

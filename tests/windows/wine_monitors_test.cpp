@@ -48,63 +48,7 @@ std::string describe(const RECT& rect) {
            std::to_string(rect.left) + "," + std::to_string(rect.top);
 }
 
-// What one monitor shows against the known blocks laid over the whole
-// virtual screen.
-struct MonitorView {
-    size_t pixels = 0;
-    size_t offPicture = 0;  // not the known picture at its place
-    size_t live = 0;        // the live desktop's colour since it changed
-};
-
-MonitorView view(const RECT& monitor, const RECT& screen) {
-    const Shot shot = takeShot(monitor);
-    MonitorView seen;
-    for (int y = 0; y < shot.height; ++y) {
-        const int atY = y + monitor.top - screen.top;
-        for (int x = 0; x < shot.width; ++x) {
-            const int atX = x + monitor.left - screen.left;
-            // The texture's filtering blends a few pixels either side of an edge.
-            if (knowndesktop::nearBlockEdge(atX, atY, 4)) continue;
-            ++seen.pixels;
-            seen.offPicture += !looksLike(shot.at(x, y), knowndesktop::blockColourAt(atX, atY));
-            seen.live += looksLike(shot.at(x, y), KnownDesktopWindow::changedColour);
-        }
-    }
-    return seen;
-}
-
 constexpr double slowness = PYRELUME_WINE_SLOWNESS;
-
-LRESULT CALLBACK paintLive(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_ERASEBKGND) return DefWindowProcA(window, message, wParam, lParam);
-    RECT client = {};
-    GetClientRect(window, &client);
-    const knowndesktop::Rgb& colour = KnownDesktopWindow::changedColour;
-    HBRUSH brush = CreateSolidBrush(RGB(colour[0], colour[1], colour[2]));
-    FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
-    DeleteObject(brush);
-    return 1;
-}
-
-// Shows the live desktop's colour over everything for a moment. A window
-// that has not drawn since keeps showing it, so what shows after this on a
-// monitor is either the saver's own frames or the live colour, never a
-// picture of the desktop that was left on the screen.
-void flashLiveColour(const RECT& screen) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = paintLive;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "PyrelumeLiveFlash";
-    RegisterClassA(&windowClass);
-    HWND flash = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, windowClass.lpszClassName,
-                                 "", WS_POPUP, screen.left, screen.top, screen.right - screen.left,
-                                 screen.bottom - screen.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ShowWindow(flash, SW_SHOWNOACTIVATE);
-    UpdateWindow(flash);
-    takeMessages();
-    DestroyWindow(flash);
-    takeMessages();
-}
 
 TEST(SeveralMonitors, EachShowsItsOwnPartLinedUpThenFireAndNeverTheLiveDesktop) {
     const char* primaryAt = std::getenv("PYRELUME_PRIMARY_AT");
@@ -127,7 +71,7 @@ TEST(SeveralMonitors, EachShowsItsOwnPartLinedUpThenFireAndNeverTheLiveDesktop) 
     // The saver's window shows only once the desktop is grabbed: from now
     // on the picture is the saver's, and the live desktop another one.
     desktop.change();
-    flashLiveColour(screen);
+    KnownDesktopWindow::flash(screen);
 
     // A monitor counts as drawn once the saver's frames have replaced the
     // flash there.
@@ -141,7 +85,7 @@ TEST(SeveralMonitors, EachShowsItsOwnPartLinedUpThenFireAndNeverTheLiveDesktop) 
         if (!sameRect(rect, screen)) faults.push_back("the saver's window is " + describe(rect));
         bool all = true;
         for (size_t i = 0; i < shown.size(); ++i) {
-            const MonitorView seen = view(shown[i], screen);
+            const BlocksView seen = viewBlocks(shown[i], screen);
             if (seen.live <= seen.pixels / 100) drawn[i] = true;
             if (drawn[i] && seen.live > seen.pixels / 100) {
                 faults.push_back("the monitor " + describe(shown[i]) + " shows the live desktop in " +

@@ -76,7 +76,7 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/fire/fire_tests.cmake)
 # They show a picture over the whole screen and use the one settings key,
 # so they take turns with anything else that does.
 pyrelume_test(wine_module_test SOURCES windows/wine_module_test.cpp
-  support/win32_known_desktop.cpp support/png_picture_stored.cpp
+  support/win32_known_desktop.cpp support/win32_screen_shot.cpp support/png_picture_stored.cpp
   LIBS pyrelume_host_win32 pyrelume_platform ${PYRELUME_GL_LIBS})
 target_compile_definitions(wine_module_test PRIVATE PYRELUME_HOST_PATH="Z:$<TARGET_FILE:pyrelume-host>")
 add_dependencies(wine_module_test pyrelume pyrelume-host)
@@ -126,6 +126,10 @@ target_compile_definitions(wine_saver_test PRIVATE PYRELUME_SAVER_PATH="Z:${SAVE
 add_dependencies(wine_saver_test pyrelume pyrelume_scr)
 set_tests_properties(wine_saver_test PROPERTIES RESOURCE_LOCK wine_desktop)
 
+# Where the secure saver draws the wallpaper, worked out by hand.
+pyrelume_test(wallpaper_layout_test SOURCES windows/wallpaper_layout_test.cpp
+  ${PROJECT_SOURCE_DIR}/host/win32/wallpaper_layout.cpp)
+
 # The saver over three monitors of different sizes, on Xorg with the dummy
 # driver (started and stopped by ctest like the Xvfb; skipped where it needs
 # a console it cannot have), in a prefix of its own.
@@ -144,6 +148,19 @@ add_test(NAME wine_monitors_test
 math(EXPR limit "600 * ${WINE_SLOWNESS}")
 set_tests_properties(wine_monitors_test PROPERTIES FIXTURES_REQUIRED wine_xorg TIMEOUT ${limit}
   SKIP_RETURN_CODE 77)
+
+# The saver on the secure saver's desktop, a wine desktop named
+# "Screen-saver", with a known wallpaper for the user.
+pyrelume_test(wine_secure_saver_test NO_TEST SOURCES windows/wine_secure_saver_test.cpp
+  support/win32_known_desktop.cpp support/win32_screen_shot.cpp LIBS pyrelume_png_stored pyrelume_platform)
+target_compile_definitions(wine_secure_saver_test PRIVATE PYRELUME_SAVER_PATH="Z:${SAVER_UNDER_TEST}")
+add_dependencies(wine_secure_saver_test pyrelume pyrelume_scr)
+add_test(NAME wine_secure_saver_test
+  COMMAND ${WINE_ENV} ${CMAKE_CURRENT_LIST_DIR}/secure_saver_test.sh ${XVFB_STATE} ${WINE_PREFIX}
+          $<TARGET_FILE:wine_secure_saver_test>)
+math(EXPR limit "300 * ${WINE_SLOWNESS}")
+set_tests_properties(wine_secure_saver_test PROPERTIES FIXTURES_REQUIRED "xvfb;wine" TIMEOUT ${limit}
+  RESOURCE_LOCK wine_desktop)
 
 # The installer in a fresh wine prefix of its own: install, run, uninstall.
 add_test(NAME wine_installer_test
