@@ -102,7 +102,7 @@ endforeach()
 pyrelume_test(wine_dialog_test SOURCES windows/wine_dialog_test.cpp
   support/win32_dialog_driver.cpp support/png_picture_stored.cpp
   ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
-  LIBS pyrelume_host_win32 pyrelume_platform)
+  LIBS pyrelume_host_win32 pyrelume_platform pyrelume_host_resources)
 target_compile_definitions(wine_dialog_test PRIVATE PYRELUME_PICTURE_DIR="Z:${CMAKE_CURRENT_BINARY_DIR}"
   PYRELUME_HOST_PATH="Z:$<TARGET_FILE:pyrelume-host>")
 add_dependencies(wine_dialog_test pyrelume pyrelume-host)
