@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/win32/virtual_screen.h"
 #include "host/win32/wallpaper_layout.h"
 
 namespace {
@@ -116,8 +117,8 @@ void drawWallpaper(HDC target, const RECT& screen) {
     HGDIOBJ original = SelectObject(picture, wallpaper);
     SetStretchBltMode(target, HALFTONE);
     SetBrushOrgEx(target, 0, 0, nullptr);
-    const Drawing drawing = {target,        {screen.left, screen.top}, picture,
-                             size.bmWidth, size.bmHeight,              wallpaperStyle(style, tile)};
+    const Drawing drawing = {target, {screen.left, screen.top}, picture, size.bmWidth, size.bmHeight,
+                             wallpaperStyle(style, tile)};
     if (drawing.style == WallpaperStyle::span) {
         drawCopies(drawing, screen);
     } else {
@@ -176,9 +177,7 @@ bool WallpaperWindow::show() {
 
 DWORD WINAPI WallpaperWindow::run(void* self) {
     auto& me = *static_cast<WallpaperWindow*>(self);
-    const RECT screen = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                         GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                         GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const RECT screen = virtualScreen();
     // Drawn once, then only copied at each repaint.
     HDC screenDc = GetDC(nullptr);
     HDC drawn = CreateCompatibleDC(screenDc);

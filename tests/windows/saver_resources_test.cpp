@@ -93,8 +93,9 @@ void expectManifest(const std::string& path) {
     for (const char* part : manifestParts) EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
-TEST(SaverResources, ManifestOfTheSaverAndTheHost) {
-    expectManifest(saverPath);
+TEST(SaverResources, SaverManifest) { expectManifest(saverPath); }
+
+TEST(SaverResources, HostManifest) {
     if (hostPath.empty()) GTEST_SKIP() << "no Windows host in this build";
     expectManifest(hostPath);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/win32/virtual_screen.h"
 #include "tests/support/known_desktop.h"
 #include "tests/support/win32_known_desktop.h"
 #include "tests/support/win32_process.h"
@@ -30,13 +31,6 @@ std::vector<RECT> monitors() {
     std::vector<RECT> found;
     EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&found));
     return found;
-}
-
-RECT virtualScreen() {
-    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-            top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
 bool sameRect(const RECT& a, const RECT& b) {

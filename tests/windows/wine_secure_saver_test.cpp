@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/win32/png_stored.h"
+#include "host/win32/virtual_screen.h"
 #include "tests/support/known_desktop.h"
 #include "tests/support/win32_known_desktop.h"
 #include "tests/support/win32_process.h"
@@ -69,9 +70,7 @@ constexpr double slowness = PYRELUME_WINE_SLOWNESS;
 
 TEST(SecureSaver, ShowsTheWallpaperLinedUpThenFire) {
     ASSERT_EQ(desktopName(), "Screen-saver") << "run on the desktop named Screen-saver";
-    const RECT screen = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                         GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                         GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const RECT screen = virtualScreen();
     const Wallpaper wallpaper(screen);
     ASSERT_TRUE(wallpaper.written) << wallpaper.path;
     // What a grab of this desktop would read: nothing of the user's.
