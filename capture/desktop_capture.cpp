@@ -14,9 +14,9 @@ namespace {
 constexpr DWORD repaintWaitMilliseconds = 1000;
 
 // Where the host window was before it stepped aside: it comes back there,
-// and the grab reads what it covered. Empty until the first move aside.
+// and the grab reads what it covered. Null until a window goes aside.
 RECT hostWindowHome = {};
-bool hostWindowHomeKnown = false;
+HWND hostWindowAside = nullptr;
 
 bool inside(const RECT& inner, const RECT& outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -38,7 +38,7 @@ RECT virtualScreen() {
 // are negative.
 RECT grabSource(const RECT& desktop) {
     const RECT whole = {0, 0, desktop.right, desktop.bottom};
-    if (!hostWindowHomeKnown) return whole;
+    if (!hostWindowAside || hostWindowAside != engineInfo.hostWindow) return whole;
     const RECT screen = virtualScreen();
     const RECT& home = hostWindowHome;
     const RECT seen = {home.left > screen.left ? home.left : screen.left,
@@ -82,14 +82,14 @@ void MoveHostWindow(bool back) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     if (back) {
-        // A window handed over after the setup never went aside: it stays.
-        if (hostWindowHomeKnown) {
-            MoveWindow(window, hostWindowHome.left, hostWindowHome.top, width, height, FALSE);
-        }
+        // A window that never went aside goes to the top-left corner.
+        const bool known = window == hostWindowAside;
+        MoveWindow(window, known ? hostWindowHome.left : 0, known ? hostWindowHome.top : 0, width, height,
+                   FALSE);
         return;
     }
     hostWindowHome = rect;
-    hostWindowHomeKnown = true;
+    hostWindowAside = window;
     // Its top-left corner goes where its bottom-right corner was: a
     // full-screen window leaves the screen entirely.
     MoveWindow(window, rect.right, rect.bottom, width, height, TRUE);

@@ -3,8 +3,8 @@
 #pragma once
 
 // false: move the host window aside (and wait for the desktop to repaint);
-// true: move it back to where it was before it went aside (a window that
-// never went aside stays where it is).
+// true: move it back to where it was before it went aside (the top-left
+// corner for a window that never did).
 void MoveHostWindow(bool back);
 
 // Grabs the desktop into desktopTexture and fireState->desktopMap: the

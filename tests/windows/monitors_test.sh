@@ -12,21 +12,11 @@ program=$3
 [ -f "$state/xorg.display" ] || { echo "no Xorg with the dummy driver here (needs root)"; exit 77; }
 . "$(dirname "$0")/../support/wine_environment.sh" "$state" "$prefix"
 
-# Wine takes a driver whose monitor offers only the mode it shows for one
-# that cannot report monitors, and then sees the primary one alone; the
-# dummy driver sometimes lists a single mode for the first output. Every
-# output gets a second mode to offer (already there: no change).
-for output in DUMMY0 DUMMY1 DUMMY2; do xrandr --addmode "$output" 800x600 2>/dev/null || true; done
-xrandr --addmode DUMMY2 1024x768 2>/dev/null || true
-
 wineserver -k 2>/dev/null || true
 rm -rf "$prefix"
 mkdir -p "$prefix"
 wineboot --init >"$state/monitors-wineboot.log" 2>&1 || { cat "$state/monitors-wineboot.log" >&2; exit 1; }
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-# Wine reads the monitors when its desktop process starts: each layout's
-# run starts wine afresh.
-wineserver -w
 # The monitors as the fixture laid them out, and the prefix gone, whatever happens.
 trap 'xrandr --output DUMMY0 --primary; wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
 
@@ -34,6 +24,11 @@ trap 'xrandr --output DUMMY0 --primary; wineserver -k 2>/dev/null || true; rm -r
 for layout in right:DUMMY1 left:DUMMY0; do
   echo "--- the primary monitor on the ${layout%%:*}"
   xrandr --output "${layout#*:}" --primary
+  # Wine reads the outputs as the server last found them, without asking
+  # it to look again; the dummy driver's fresh outputs read as disconnected
+  # until something has, and wine then sees the primary monitor alone. A
+  # plain query looks again.
+  xrandr >/dev/null
   PYRELUME_PRIMARY_AT=${layout%%:*} WINEDEBUG=-all wine "$program"
   wineserver -w
 done
