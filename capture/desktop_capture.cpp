@@ -13,6 +13,42 @@ namespace {
 // The windows underneath need a moment to repaint before the grab.
 constexpr DWORD repaintWaitMilliseconds = 1000;
 
+// Where the host window was before it stepped aside: it comes back there,
+// and the grab reads what it covered. Null until a window goes aside.
+RECT hostWindowHome = {};
+HWND hostWindowAside = nullptr;
+
+bool inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+RECT virtualScreen() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+// The part of the screen the picture comes from. A host window whose
+// visible part lies within the desktop window's rectangle (one monitor)
+// gets that whole rectangle, from (0, 0); one that reaches beyond it onto
+// other monitors gets exactly what it covers, so that each monitor shows
+// its own part lined up. Left of or above the primary monitor, coordinates
+// are negative.
+RECT grabSource(const RECT& desktop) {
+    const RECT whole = {0, 0, desktop.right, desktop.bottom};
+    if (!hostWindowAside || hostWindowAside != engineInfo.hostWindow) return whole;
+    const RECT screen = virtualScreen();
+    const RECT& home = hostWindowHome;
+    const RECT seen = {home.left > screen.left ? home.left : screen.left,
+                       home.top > screen.top ? home.top : screen.top,
+                       home.right < screen.right ? home.right : screen.right,
+                       home.bottom < screen.bottom ? home.bottom : screen.bottom};
+    if (seen.left >= seen.right || seen.top >= seen.bottom || inside(seen, whole)) return whole;
+    return home;
+}
+
 // Bottom-up rows, 32 bits a pixel, no compression.
 BITMAPINFO StagingBitmapInfo(int32_t width, int32_t height) {
     BITMAPINFO info = {};
@@ -46,9 +82,14 @@ void MoveHostWindow(bool back) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     if (back) {
-        MoveWindow(window, 0, 0, width, height, FALSE);
+        // A window that never went aside goes to the top-left corner.
+        const bool known = window == hostWindowAside;
+        MoveWindow(window, known ? hostWindowHome.left : 0, known ? hostWindowHome.top : 0, width, height,
+                   FALSE);
         return;
     }
+    hostWindowHome = rect;
+    hostWindowAside = window;
     // Its top-left corner goes where its bottom-right corner was: a
     // full-screen window leaves the screen entirely.
     MoveWindow(window, rect.right, rect.bottom, width, height, TRUE);
@@ -61,9 +102,9 @@ bool GrabDesktop() {
     HWND desktop = GetDesktopWindow();
     RECT bounds;
     if (!desktop || !GetWindowRect(desktop, &bounds)) return false;
-    // The desktop rectangle starts at (0, 0); its far edges are its size.
-    const int32_t sourceWidth = bounds.right;
-    const int32_t sourceHeight = bounds.bottom;
+    const RECT source = grabSource(bounds);
+    const int32_t sourceWidth = source.right - source.left;
+    const int32_t sourceHeight = source.bottom - source.top;
 
     GLint maxTextureSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
@@ -90,8 +131,9 @@ bool GrabDesktop() {
     HGDIOBJ original = SelectObject(memoryDc, staging);
     SetStretchBltMode(memoryDc, COLORONCOLOR);
     // A desktop that cannot be read is a failed capture, not a black one.
-    const bool copied = StretchBlt(memoryDc, 0, 0, width, height, desktopDc, 0, 0, sourceWidth,
-                                   sourceHeight, SRCCOPY) != FALSE;
+    // The desktop window's context reaches every monitor.
+    const bool copied = StretchBlt(memoryDc, 0, 0, width, height, desktopDc, source.left, source.top,
+                                   sourceWidth, sourceHeight, SRCCOPY) != FALSE;
     if (copied) {
         uint8_t* pixels = static_cast<uint8_t*>(bits);
         SwapToRgba(pixels, static_cast<size_t>(width) * static_cast<size_t>(height));

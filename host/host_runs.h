@@ -19,9 +19,11 @@ bool prepareOutputFolder(const std::string& folder, std::string& message);
 // the primary monitor, or a window of the options' size.
 int runWindowed(const ModuleExports& module, const HostOptions& options, const DesktopArea* area);
 // Runs the module in an open window until it closes, a stop signal comes or
-// `seconds` pass (0: no limit): the setup with `handle` as the module's
-// window, `show` once the module is ready, then a frame at a time. Ends the
+// `seconds` pass (0: no limit): the setup, `show` once the module is ready,
+// then a frame at a time with `handle` as the module's window. The setup
+// has the handle too when `handleInSetup`: the module then learns where the
+// window lies, and grabs the part of the screen it will cover. Ends the
 // module's run and closes the window.
 int runInHostWindow(const ModuleExports& module, HostWindow& host, HostWindowHandle handle,
-                    double seconds, const std::function<void(HostWindow&)>& show);
+                    bool handleInSetup, double seconds, const std::function<void(HostWindow&)>& show);
 int runHeadless(const ModuleExports& module, const HostOptions& options);

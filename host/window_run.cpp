@@ -26,7 +26,7 @@ int runWindowed(const ModuleExports& module, const HostOptions& options, const D
     // window, as the module expects; a window that shares the screen with
     // others is not the module's to move.
     const HostWindowHandle handle = options.fullscreen ? nativeWindowHandle(host) : nullptr;
-    return runInHostWindow(module, host, handle, options.seconds, [&](HostWindow& shown) {
+    return runInHostWindow(module, host, handle, false, options.seconds, [&](HostWindow& shown) {
         if (area) {
             showHostWindowOn(shown, *area);
         } else {
@@ -36,7 +36,7 @@ int runWindowed(const ModuleExports& module, const HostOptions& options, const D
 }
 
 int runInHostWindow(const ModuleExports& module, HostWindow& host, HostWindowHandle handle,
-                    double seconds, const std::function<void(HostWindow&)>& show) {
+                    bool handleInSetup, double seconds, const std::function<void(HostWindow&)>& show) {
     const DrawableLimit limit = currentDrawableLimit();
     std::string message;
     if (!drawableFits(host.width, host.height, limit, message)) {
@@ -45,9 +45,10 @@ int runInHostWindow(const ModuleExports& module, HostWindow& host, HostWindowHan
         return exitFailure;
     }
     // The window is hidden through the setup, which so has no window to
-    // move aside; the module gets the handle once the window shows.
+    // move aside unless asked; the module gets the handle once the window
+    // shows.
     glViewport(0, 0, host.width, host.height);
-    if (!startModule(module, host.width, host.height, nullptr)) {
+    if (!startModule(module, host.width, host.height, handleInSetup ? handle : nullptr)) {
         closeHostWindow(host);
         return exitFailure;
     }

@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
         std::string text;
     } texts[] = {{resourceScriptFile, resourceScript()},
                  {saverResourceScriptFile, saverResourceScript()},
+                 {hostResourceScriptFile, hostResourceScript()},
+                 {manifestFile, applicationManifest()},
                  {installerDefinesFile, installerDefines()}};
     for (const auto& text : texts) {
         if (!writeTextFile(folder + text.file, text.text)) {

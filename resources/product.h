@@ -2,6 +2,7 @@
 // them outside the module's own code: the screen saver's version resource
 // and string, the pictures' lettering and the Windows installer.
 #pragma once
+#include <string>
 
 constexpr char productName[] = "Pyrelume";
 constexpr char makerName[] = "Quillmoth";
@@ -17,5 +18,18 @@ constexpr int saverIconId = 1;
 constexpr int saverIconSize = 32;
 constexpr char saverIconFile[] = "pyrelume.ico";
 constexpr char saverResourceScriptFile[] = "saver.rc";
+// The application manifest that the screen saver and the Windows host
+// carry, and the host's own script, which holds nothing else.
+constexpr char manifestFile[] = "pyrelume.manifest";
+constexpr char hostResourceScriptFile[] = "host.rc";
+// Where the manifest lies among a program's resources: the type and the
+// number that Windows reads when it starts the program.
+constexpr int manifestResourceType = 24;
+constexpr int manifestResourceId = 1;
+// Where the installer records the module's path for the screen saver, in
+// HKEY_LOCAL_MACHINE, and under which value; the maker's key holds it.
+inline std::string makerKey() { return std::string("Software\\") + makerName; }
+inline std::string installRecordKey() { return makerKey() + "\\" + productName; }
+constexpr char installRecordValue[] = "ModulePath";
 // The installer's names and folder, as defines for its script.
 constexpr char installerDefinesFile[] = "product.nsh";

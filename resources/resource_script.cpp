@@ -35,6 +35,11 @@ std::string numbers(std::initializer_list<int> values) {
     return out;
 }
 
+std::string manifestLine() {
+    return std::to_string(manifestResourceId) + " " + std::to_string(manifestResourceType) + " " +
+           quoted(manifestFile) + "\n";
+}
+
 // Styles go in as numbers, so the script needs no header; a control's text
 // is its caption or, for a picture, the bitmap's number.
 std::string dialogScript(const DialogTemplate& dialog) {
@@ -75,7 +80,8 @@ std::string saverResourceScript() {
     auto value = [](const char* name, const std::string& text) {
         return "            VALUE " + quoted(name) + ", " + quoted(text.c_str()) + "\n";
     };
-    std::string script = std::to_string(saverIconId) + " ICON " + quoted(saverIconFile) + "\n\n";
+    std::string script = std::to_string(saverIconId) + " ICON " + quoted(saverIconFile) + "\n";
+    script += manifestLine() + "\n";
     script += "STRINGTABLE\nBEGIN\n    " + std::to_string(saverNameStringId) + ", " +
               quoted(productName) + "\nEND\n\n";
     // Language 0x0409 in Unicode (1200): the block name and the translation agree.
@@ -91,6 +97,37 @@ std::string saverResourceScript() {
     return script;
 }
 
+std::string applicationManifest() {
+    const std::string name = std::string(makerName) + "." + productName;
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">\n"
+           "  <assemblyIdentity type=\"win32\" name=\"" + name + "\" version=\"" +
+           std::to_string(productVersionMajor) + "." + std::to_string(productVersionMinor) +
+           ".0.0\" processorArchitecture=\"*\"/>\n"
+           "  <trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\">\n"
+           "    <security><requestedPrivileges>\n"
+           "      <requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>\n"
+           "    </requestedPrivileges></security>\n"
+           "  </trustInfo>\n"
+           "  <application xmlns=\"urn:schemas-microsoft-com:asm.v3\">\n"
+           "    <windowsSettings>\n"
+           "      <dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>\n"
+           "      <dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+           "PerMonitorV2, PerMonitor</dpiAwareness>\n"
+           "    </windowsSettings>\n"
+           "  </application>\n"
+           "  <dependency>\n"
+           "    <dependentAssembly>\n"
+           "      <assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\" "
+           "version=\"6.0.0.0\" processorArchitecture=\"*\" publicKeyToken=\"6595b64144ccf1df\" "
+           "language=\"*\"/>\n"
+           "    </dependentAssembly>\n"
+           "  </dependency>\n"
+           "</assembly>\n";
+}
+
+std::string hostResourceScript() { return manifestLine(); }
+
 std::string installerDefines() {
     const std::string help = windowsHelpPagePath;
     const size_t separator = help.find_last_of('\\');
@@ -104,7 +141,8 @@ std::string installerDefines() {
            define("PRODUCT_NAME", productName) + define("MAKER_NAME", makerName) +
            define("PRODUCT_VERSION", std::to_string(productVersionMajor) + "." +
                                          std::to_string(productVersionMinor)) +
-           define("SAVER_FILE", saverFileName) +
+           define("SAVER_FILE", saverFileName) + define("MAKER_KEY", makerKey()) +
+           define("RECORD_KEY", installRecordKey()) + define("RECORD_VALUE", installRecordValue) +
            define("INSTALL_FOLDER", help.substr(0, separator)) +
            define("HELP_FILE", help.substr(separator + 1));
 }

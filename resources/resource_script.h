@@ -10,6 +10,13 @@ std::string resourceScript();
 // The screen saver's script: its icon, the name the screen saver list shows
 // and the version resource.
 std::string saverResourceScript();
+// The programs' manifest: every monitor's own pixels whatever its scale
+// (per-monitor awareness, in the forms that each Windows version reads),
+// the themed controls of Common Controls 6 for the settings dialog, and no
+// request for rights beyond the user's.
+std::string applicationManifest();
+// The Windows host's script: the manifest alone.
+std::string hostResourceScript();
 // NSIS defines: the product's names and version, the files it installs and
 // the folder the module's Help button looks in.
 std::string installerDefines();

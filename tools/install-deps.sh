@@ -27,6 +27,8 @@ packages=(
   # which files a run opens, for the test that the desktop picture is read once
   strace
   wine wine64
+  # wine's own MS Sans Serif, the settings dialog's font, of Windows' widths
+  fonts-wine
   # the Windows installer, made with NSIS
   nsis
   # key presses for the settings dialog's end-to-end test

@@ -57,5 +57,10 @@ SaverArguments parseSaverArguments(int count, const char* const* arguments) {
     }
     if (parsed.action == SaverAction::fullScreen) return unusable(first + " takes no window handle");
     if (!readHandle(handle, parsed.window)) return unusable("not a window handle: " + handle);
+    // A preview without a window would be the full-screen saver, taken
+    // without its single-run rule.
+    if (parsed.action == SaverAction::preview && parsed.window == 0) {
+        return unusable(first + " needs a window, not " + handle);
+    }
     return parsed;
 }

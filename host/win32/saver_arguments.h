@@ -8,7 +8,7 @@
 enum class SaverAction {
     configure,       // /c, /c:HWND, or nothing at all: the settings dialog
     fullScreen,      // /s
-    preview,         // /p HWND: inside that window
+    preview,         // /p HWND: inside that window, never 0
     changePassword,  // /a HWND: an old convention with nothing left to do
     unusable,        // anything else
 };

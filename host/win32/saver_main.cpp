@@ -10,6 +10,8 @@
 #include "host/host_system.h"
 #include "host/module_loader.h"
 #include "host/win32/saver_arguments.h"
+#include "host/win32/saver_module.h"
+#include "host/win32/secure_wallpaper.h"
 #include "host/win32/saver_window.h"
 
 namespace {
@@ -31,11 +33,18 @@ bool anotherFullScreenRuns() {
     return GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-// The full-screen saver hands the module its window to move aside while it
-// grabs the desktop, as the host engine does; the preview hands it none, so
-// the settings' window stays put and nothing waits.
+// The full-screen saver hands the module its window from the setup on, as
+// the host engine does: the module moves it aside while it grabs the
+// desktop (it is not shown yet), and grabs what it covers, every monitor.
+// The preview hands it none, so the settings' window stays put and nothing
+// waits.
 int runSaver(const ModuleExports& module, HWND parent) {
     if (!startWindowSystem()) return exitFailure;
+    // Under the saver's window, made first so that it stays below.
+    WallpaperWindow wallpaper;
+    if (!parent && onSecureSaverDesktop() && !wallpaper.show()) {
+        tellDebugger("cannot show the wallpaper on the secure desktop");
+    }
     HostWindow host;
     if (!openSaverWindow(parent, host)) {
         stopWindowSystem();
@@ -44,7 +53,7 @@ int runSaver(const ModuleExports& module, HWND parent) {
     }
     if (!parent) ShowCursor(FALSE);
     const HostWindowHandle handle = parent ? nullptr : nativeWindowHandle(host);
-    const int status = runInHostWindow(module, host, handle, 0.0, showSaverWindow);
+    const int status = runInHostWindow(module, host, handle, handle != nullptr, 0.0, showSaverWindow);
     stopWindowSystem();
     return status;
 }
@@ -64,7 +73,7 @@ int main(int argc, char** argv) {
     std::string path;
     std::string message;
     LoadedModule module;
-    if (!findDefaultModule(path, message)) {
+    if (!findSaverModule(path, message)) {
         tellDebugger(message);
         return exitFailure;
     }

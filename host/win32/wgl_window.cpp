@@ -9,6 +9,7 @@
 
 #include "host/exit_status.h"
 #include "host/win32/saver_window.h"
+#include "host/win32/virtual_screen.h"
 #include "platform/gl_api.h"
 
 struct HostWindowParts {
@@ -175,13 +176,6 @@ bool openWindow(HostWindowParts* parts, DWORD extendedStyle, DWORD style, const 
     }
     hostFramebufferSize(out, out.width, out.height);
     return true;
-}
-
-RECT virtualScreen() {
-    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-            top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
 }  // namespace

@@ -110,6 +110,14 @@ constexpr UINT DIB_RGB_COLORS = 0;
 constexpr int COLORONCOLOR = 3;
 constexpr DWORD SRCCOPY = 0x00CC0020;
 
+// The virtual screen, the rectangle of every monitor together: here the
+// desktop area, from (0, 0), as the desktop window is.
+constexpr int SM_XVIRTUALSCREEN = 76;
+constexpr int SM_YVIRTUALSCREEN = 77;
+constexpr int SM_CXVIRTUALSCREEN = 78;
+constexpr int SM_CYVIRTUALSCREEN = 79;
+int GetSystemMetrics(int index);
+
 BOOL GetWindowRect(HWND window, LPRECT rect);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL InvalidateRect(HWND window, LPCRECT rect, BOOL erase);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "capture/desktop_capture.h"
@@ -191,22 +192,33 @@ protected:
     Window window = 0;
 };
 
-TEST_F(HostWindowMoves, AsideToItsBottomRightCornerThenBackToTheOrigin) {
-    MoveHostWindow(false);
-    XWindowAttributes moved = attributes();
-    EXPECT_EQ(moved.x, 200);
-    EXPECT_EQ(moved.y, 100);
-    EXPECT_EQ(moved.width, 200);
-    EXPECT_EQ(moved.height, 100);
+// Aside to its bottom-right corner; back to where it was before the move
+// aside, whatever moved it meanwhile: the origin for a window that started
+// there, as the host engine's does.
+TEST_F(HostWindowMoves, AsideToItsBottomRightCornerThenBackToWhereItWas) {
+    const struct {
+        int x, y;
+    } starts[] = {{0, 0}, {30, 40}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE("starting at " + std::to_string(start.x) + "," + std::to_string(start.y));
+        XMoveWindow(display, window, start.x, start.y);
+        XSync(display, False);
+        MoveHostWindow(false);
+        XWindowAttributes moved = attributes();
+        EXPECT_EQ(moved.x, start.x + 200);
+        EXPECT_EQ(moved.y, start.y + 100);
+        EXPECT_EQ(moved.width, 200);
+        EXPECT_EQ(moved.height, 100);
 
-    XMoveWindow(display, window, 300, 250);
-    XSync(display, False);
-    MoveHostWindow(true);
-    moved = attributes();
-    EXPECT_EQ(moved.x, 0);
-    EXPECT_EQ(moved.y, 0);
-    EXPECT_EQ(moved.width, 200);
-    EXPECT_EQ(moved.height, 100);
+        XMoveWindow(display, window, 300, 250);
+        XSync(display, False);
+        MoveHostWindow(true);
+        moved = attributes();
+        EXPECT_EQ(moved.x, start.x);
+        EXPECT_EQ(moved.y, start.y);
+        EXPECT_EQ(moved.width, 200);
+        EXPECT_EQ(moved.height, 100);
+    }
 }
 
 // A window that is gone raises X errors; they must fail the call, not end

@@ -37,6 +37,34 @@ void paintBands(int width, int height, Fill fill) {
     fill(bottom, 0, bottomTop, width, height - bottomTop);
 }
 
+// A second known picture, for screens whose parts must not pass for one
+// another: square blocks of a fixed size in five colours, counted from the
+// picture's top-left corner. A part of it shifted by a monitor's offset, or
+// stretched, does not look like itself, which the four bands, stretched,
+// would.
+constexpr int blockSide = 96;
+constexpr Rgb blockColours[] = {top, bottom, middleLeft, middleRight, {235, 235, 235}};
+
+inline Rgb blockColourAt(int x, int y) {
+    return blockColours[(x / blockSide + 3 * (y / blockSide)) % 5];
+}
+
+// Whether a pixel lies within `margin` pixels of a block's edge, where a
+// drawn picture's filtering blends the colours.
+inline bool nearBlockEdge(int x, int y, int margin) {
+    const int across = x % blockSide;
+    const int down = y % blockSide;
+    return across < margin || across >= blockSide - margin || down < margin || down >= blockSide - margin;
+}
+
+// Calls fill(colour, x, y, width, height) for each block of a picture.
+template <typename Fill>
+void paintBlocks(int width, int height, Fill fill) {
+    for (int y = 0; y < height; y += blockSide) {
+        for (int x = 0; x < width; x += blockSide) fill(blockColourAt(x, y), x, y, blockSide, blockSide);
+    }
+}
+
 // What lies at a fraction of the way across and up the picture, for points
 // well inside the bands.
 inline Rgb expectedAt(double across, double up) {

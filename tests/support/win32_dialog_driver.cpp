@@ -39,6 +39,55 @@ int applyDialogAction(HWND dialog, DLGPROC procedure, const DialogAction& action
     return resultNotChecked;
 }
 
+namespace {
+
+struct TextCheck {
+    std::vector<std::string> cut;
+    std::string face;
+};
+
+// A check box's text starts after its box, some 12 dialog units in.
+BOOL CALLBACK checkText(HWND control, LPARAM data) {
+    auto& check = *reinterpret_cast<TextCheck*>(data);
+    char className[32] = {};
+    char text[128] = {};
+    GetClassNameA(control, className, sizeof className);
+    GetWindowTextA(control, text, sizeof text);
+    const LONG style = GetWindowLongA(control, GWL_STYLE);
+    const bool label = lstrcmpiA(className, "Static") == 0 && (style & SS_TYPEMASK) == SS_LEFT;
+    const bool checkBox = lstrcmpiA(className, "Button") == 0 && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+    if ((!label && !checkBox) || !text[0]) return TRUE;
+    RECT client = {};
+    GetClientRect(control, &client);
+    if (checkBox) {
+        RECT box = {0, 0, 12, 0};
+        MapDialogRect(GetParent(control), &box);
+        client.right -= box.right;
+    }
+    HDC dc = GetDC(control);
+    const HGDIOBJ original = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    char face[64] = {};
+    GetTextFaceA(dc, sizeof face, face);
+    check.face = face;
+    RECT needed = {0, 0, client.right, 0};
+    DrawTextA(dc, text, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SIZE line = {};
+    GetTextExtentPoint32A(dc, "Ag", 2, &line);
+    SelectObject(dc, original);
+    ReleaseDC(control, dc);
+    if (needed.bottom > line.cy || needed.right > client.right) check.cut.push_back(text);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<std::string> cutOffTexts(HWND dialog, std::string& fontFace) {
+    TextCheck check;
+    EnumChildWindows(dialog, checkText, reinterpret_cast<LPARAM>(&check));
+    fontFace = check.face;
+    return check.cut;
+}
+
 DialogView readDialogView(HWND dialog) {
     auto selection = [&](int list) {
         return static_cast<int>(SendDlgItemMessageA(dialog, list, CB_GETCURSEL, 0, 0));

@@ -4,6 +4,7 @@
 // messages go straight to the procedure, whose result they give back.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/win32_api.h"
 #include "tests/support/dialog_cases.h"
@@ -14,6 +15,11 @@ int applyDialogAction(HWND dialog, DLGPROC procedure, const DialogAction& action
 
 // What the settings dialog's controls show.
 DialogView readDialogView(HWND dialog);
+
+// The texts of the dialog's labels and check boxes that do not fit their
+// controls on one line in the dialog's font, which wraps and so cuts them;
+// and that font's face.
+std::vector<std::string> cutOffTexts(HWND dialog, std::string& fontFace);
 
 // Writes the dialog as drawn, frame and title bar included, into a PNG file.
 bool writeDialogPicture(HWND dialog, const std::string& path);

@@ -24,6 +24,12 @@ start)
     cat "$state/wineboot.log" >&2
     exit 1
   fi
+  # Dialogs are laid out in MS Sans Serif, which wine has a font of its own
+  # for, of Windows' widths; Debian's wine does not find it where
+  # fonts-wine puts it, and lays them out in a wider stand-in.
+  if [ -f /usr/share/wine/fonts/sserife.fon ]; then
+    cp /usr/share/wine/fonts/sserife.fon "$prefix/drive_c/windows/Fonts/"
+  fi
   # There is no window manager on the Xvfb: windows that wait for one to
   # acknowledge them would wait two seconds at every hide and move.
   if ! wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$state/wineboot.log" 2>&1; then

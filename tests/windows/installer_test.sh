@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows installer in a wine prefix of its own, made afresh: a silent
-# install puts the saver, the module and the help page where the module's
-# Help button looks, with an uninstall entry and the saver made the current
-# one; the installed saver runs from there; a silent uninstall leaves no
-# file and no entry, and the user's settings as they were.
+# install puts the saver in the system folder, where Windows lists savers,
+# and the module and the help page where the module's Help button looks,
+# with the module's path recorded, an uninstall entry and the saver made
+# the current one; the installed saver runs from there; a silent uninstall
+# leaves no file, no record and no entry, and the user's settings as they were.
 #   installer_test.sh STATE_DIR PREFIX SETUP DEFINES HELP_PAGE SAVER_TEST
 # STATE_DIR is the Xvfb fixture's; DEFINES the installer's product.nsh.
 set -euo pipefail
@@ -21,7 +22,11 @@ fail() {
 }
 define() { sed -n "s/^!define $1 \"\(.*\)\"\$/\1/p" "$defines"; }
 folder=$(define INSTALL_FOLDER)
-saver="$folder\\$(define SAVER_FILE)"
+# The system folder of a 64-bit installer in a 64-bit prefix, as of a
+# 32-bit one in a 32-bit prefix.
+system_folder='C:\windows\system32'
+saver="$system_folder\\$(define SAVER_FILE)"
+record_key="HKLM\\$(define RECORD_KEY)"
 help="$folder\\$(define HELP_FILE)"
 uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$(define PRODUCT_NAME)"
 settings_key="HKCU\\Software\\$(define MAKER_NAME)\\$(define PRODUCT_NAME)"
@@ -53,12 +58,16 @@ trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -
 
 echo "--- silent install"
 run "$setup" /S || fail "the installer ended with $?"
-expected=$(printf '%s\n' "$(define SAVER_FILE)" pyrelume.qk4m "$(define HELP_FILE)" uninstall.exe | sort)
+expected=$(printf '%s\n' pyrelume.qk4m "$(define HELP_FILE)" uninstall.exe | sort)
 [ "$(installed_files)" = "$expected" ] || fail "installed files: $(installed_files | tr '\n' ' ')"
 windows_path_exists "$help" || fail "the dialog's help page $help is missing"
 help_unix=$(winepath -u "$help" 2>/dev/null)
 cmp -s "$help_unix" "$help_page" || fail "$help is not the help page"
+windows_path_exists "$saver" || fail "no $saver, where Windows lists screen savers"
 wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 || fail "no uninstall entry"
+recorded=$(wine reg query "$record_key" /v "$(define RECORD_VALUE)" 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+[ -n "$recorded" ] && [ "$(winepath -u "$recorded")" = "$(winepath -u "$folder\\pyrelume.qk4m")" ] ||
+  fail "the recorded module is \"$recorded\""
 current=$(wine reg query "$desktop_key" /v SCRNSAVE.EXE 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
 [ -n "$current" ] && [ "$(winepath -u "$current")" = "$(winepath -u "$saver")" ] ||
   fail "the current screen saver is \"$current\", not $saver"
@@ -67,11 +76,18 @@ echo "--- the installed saver, full screen"
 PYRELUME_SAVER="$saver" WINEDEBUG=-all wine "$saver_test" \
   --gtest_filter=FullScreenRun.ShowsTheDesktopLinedUpThenFire || fail "the installed saver"
 wineserver -w
+echo "--- the installed saver, full screen, with the record gone: the fixed folder"
+wine reg delete "$record_key" /v "$(define RECORD_VALUE)" /f >/dev/null 2>&1
+PYRELUME_SAVER="$saver" WINEDEBUG=-all wine "$saver_test" \
+  --gtest_filter=FullScreenRun.ShowsTheDesktopLinedUpThenFire || fail "the installed saver without its record"
+wineserver -w
 
 echo "--- silent uninstall"
 wine reg add "$settings_key" /v BurnDelay /t REG_DWORD /d 7 /f >/dev/null 2>&1
 run "$folder\\uninstall.exe" /S || fail "the uninstaller ended with $?"
 [ -z "$(installed_files)" ] || fail "left behind: $(installed_files | tr '\n' ' ')"
+windows_path_exists "$saver" && fail "$saver is left"
+wine reg query "$record_key" >/dev/null 2>&1 && fail "the record $record_key is left"
 windows_path_exists "$folder" && fail "the folder $folder is left"
 wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstall entry is left"
 wine reg query "$desktop_key" /v SCRNSAVE.EXE >/dev/null 2>&1 && fail "SCRNSAVE.EXE still names the saver"

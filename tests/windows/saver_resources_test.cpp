@@ -1,7 +1,8 @@
 // The resources compiled into a built pyrelume.scr, read back out of the
 // file: the icon, the name that the screen saver list shows as string 1,
-// and the version resource with the product, the maker and the version.
-//   saver_resources_test <saver file> [gtest options]
+// the version resource with the product, the maker and the version, and
+// the manifest, which the Windows host carries too.
+//   saver_resources_test <saver file> [<host file>] [gtest options]
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 namespace {
 
 std::string saverPath;
+std::string hostPath;
 
 // Text as UTF-16 little-endian, as string tables and version resources keep it.
 std::string wide(const std::string& text) {
@@ -42,7 +44,7 @@ TEST(SaverResources, IconNameAndVersion) {
     ASSERT_TRUE(readPeModule(saverPath, saver, error)) << saverPath << ": " << error;
     const std::vector<std::pair<uint32_t, uint32_t>> expected = {
         {resourceTypeIcon, 1}, {resourceTypeString, 1}, {resourceTypeIconGroup, saverIconId},
-        {resourceTypeVersion, 1}};
+        {resourceTypeVersion, 1}, {manifestResourceType, manifestResourceId}};
     EXPECT_EQ(saver.keys(), expected);
 
     // Strings come in blocks of sixteen, each a length and its characters:
@@ -67,14 +69,46 @@ TEST(SaverResources, IconNameAndVersion) {
     EXPECT_NE(text.find(fixed), std::string::npos);
 }
 
+// What Windows reads in a manifest, each in the words it looks for: the
+// per-monitor awareness of Windows 10 and later; the older form, per
+// monitor on Windows 8.1 and system-wide awareness from Vista to 8; the
+// themed controls; and the user's own rights.
+const char* const manifestParts[] = {
+    "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2, "
+    "PerMonitor</dpiAwareness>",
+    "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>",
+    "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" processorArchitecture=\"*\" "
+    "publicKeyToken=\"6595b64144ccf1df\"",
+    "<requestedExecutionLevel level=\"asInvoker\"",
+};
+
+void expectManifest(const std::string& path) {
+    PeModule program;
+    std::string error;
+    ASSERT_TRUE(readPeModule(path, program, error)) << path << ": " << error;
+    const PeResource* manifest = program.find(manifestResourceType, manifestResourceId);
+    ASSERT_NE(manifest, nullptr) << path << " carries no manifest";
+    const std::string text(manifest->data.begin(), manifest->data.end());
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u) << text;
+    for (const char* part : manifestParts) EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+TEST(SaverResources, SaverManifest) { expectManifest(saverPath); }
+
+TEST(SaverResources, HostManifest) {
+    if (hostPath.empty()) GTEST_SKIP() << "no Windows host in this build";
+    expectManifest(hostPath);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: saver_resources_test <saver file> [gtest options]\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: saver_resources_test <saver file> [<host file>] [gtest options]\n");
         return 2;
     }
     saverPath = argv[1];
+    if (argc == 3) hostPath = argv[2];
     return RUN_ALL_TESTS();
 }

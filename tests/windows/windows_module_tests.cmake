@@ -14,5 +14,11 @@ add_test(NAME module_resources_test
 add_test(NAME saver_file_check
   COMMAND ${CMAKE_COMMAND} -DMODULE=$<TARGET_FILE:pyrelume_scr> -DOBJDUMP=${CMAKE_OBJDUMP}
           -DFORMAT=${format} -DNO_EXPORTS=ON -P ${PROJECT_SOURCE_DIR}/cmake/check_windows_module.cmake)
+# With the Windows host where this build makes one: it carries the manifest too.
+if(TARGET pyrelume-host)
+  set(host_file $<TARGET_FILE:pyrelume-host>)
+else()
+  set(host_file "")
+endif()
 add_test(NAME saver_resources_test
-  COMMAND ${PYRELUME_NATIVE_TOOLS}/saver_resources_test $<TARGET_FILE:pyrelume_scr>)
+  COMMAND ${PYRELUME_NATIVE_TOOLS}/saver_resources_test $<TARGET_FILE:pyrelume_scr> ${host_file})

@@ -31,6 +31,8 @@ struct DialogVisit {
     std::vector<int> results;
     DialogView view = {};
     bool found = false;
+    std::vector<std::string> cutOff;
+    std::string fontFace;
 };
 
 DialogVisit* currentVisit = nullptr;
@@ -43,6 +45,7 @@ void CALLBACK visitDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     visit.found = true;
     if (!visit.picturePath.empty()) writeDialogPicture(dialog, visit.picturePath);
     visit.view = readDialogView(dialog);
+    visit.cutOff = cutOffTexts(dialog, visit.fontFace);
     if (!visit.dialogCase) {
         SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
         return;
@@ -121,6 +124,20 @@ TEST_F(WindowsDialog, PictureOfTheDialogAsWineDrawsIt) {
         colours.insert(picture.rgb[i] << 16 | picture.rgb[i + 1] << 8 | picture.rgb[i + 2]);
     }
     EXPECT_GT(colours.size(), 50u);
+}
+
+// With the themed controls of the test program's manifest, in the font the
+// template names: wine's own MS Sans Serif, whose widths are Windows'. A
+// font that stands in for it (DejaVu Sans, where the prefix lacks wine's
+// fonts) is wider, and four labels then wrap and lose their second line.
+TEST_F(WindowsDialog, EveryTextFitsItsControl) {
+    DialogVisit visit;
+    EXPECT_EQ(open(visit, moduleInstance()), 1);
+    ASSERT_TRUE(visit.found);
+    ASSERT_EQ(visit.fontFace, settingsDialogTemplate.fontFace)
+        << "wine stands another font in; its own MS Sans Serif (Debian: fonts-wine) belongs in the "
+           "prefix's Fonts folder";
+    EXPECT_EQ(visit.cutOff, std::vector<std::string>{});
 }
 
 TEST_F(WindowsDialog, WithoutTheTemplateDisplayDialogStillReturnsOne) {

@@ -18,72 +18,12 @@
 #include "tests/support/win32_dialog_driver.h"
 #include "tests/support/win32_known_desktop.h"
 #include "tests/support/win32_process.h"
+#include "tests/support/win32_saver_window.h"
+#include "tests/support/win32_screen_shot.h"
 
 namespace {
 
-const char* const saverWindowClass = "PyrelumeHostWindow";
-
-std::string saverPath() {
-    const char* given = std::getenv("PYRELUME_SAVER");
-    return given && *given ? given : PYRELUME_SAVER_PATH;
-}
-
 void deleteSettingsKey() { RegDeleteKeyA(HKEY_CURRENT_USER, settingsKeyPath); }
-
-bool startSaver(ChildProcess& saver, const std::string& arguments) {
-    return saver.start("\"" + saverPath() + "\"" + (arguments.empty() ? "" : " " + arguments));
-}
-
-// Sent messages from the saver's windows reach ours only while we take them.
-void takeMessages() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-}
-
-// Our windows may be what the saver's sent messages wait for (activation,
-// the preview's parent, the dialog's owner): every wait takes them.
-template <typename Condition>
-bool untilTrue(Condition condition, double seconds = 60.0) {
-    return eventually([&] {
-        takeMessages();
-        return condition();
-    }, seconds);
-}
-
-struct SaverSearch {
-    DWORD process;
-    HWND found;
-};
-
-// A window procedure's calling convention, which a lambda lacks on 32-bit
-// Windows.
-BOOL CALLBACK findSaverWindow(HWND window, LPARAM data) {
-    auto* wanted = reinterpret_cast<SaverSearch*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (process != wanted->process || std::string(name) != saverWindowClass || !IsWindowVisible(window)) {
-        return TRUE;
-    }
-    wanted->found = window;
-    return FALSE;
-}
-
-// The saver's visible top-level window, if it has one.
-HWND saverWindowOf(const ChildProcess& saver) {
-    SaverSearch search = {saver.id(), nullptr};
-    EnumWindows(findSaverWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND waitForSaverWindow(const ChildProcess& saver) {
-    HWND window = nullptr;
-    untilTrue([&] {
-        return (window = saverWindowOf(saver)) != nullptr || !saver.running();
-    }, 60);
-    return window;
-}
 
 // Waits, taking our windows' messages meanwhile, until the saver ends; its
 // status, or -1 when it goes on.
@@ -160,53 +100,7 @@ struct TestWindow {
     }
 };
 
-// Part of the screen as it shows now, top row first, red, green, blue.
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-    const uint8_t* at(int x, int y) const {
-        return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
-    }
-};
-
-Shot takeShot(const RECT& area) {
-    Shot shot{area.right - area.left, area.bottom - area.top, {}};
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = shot.width;
-    info.bmiHeader.biHeight = -shot.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ original = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, shot.width, shot.height, screen, area.left, area.top, SRCCOPY);
-    const auto* bgrx = static_cast<const uint8_t*>(bits);
-    shot.rgb.resize(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 3);
-    for (size_t i = 0; i < static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height); ++i) {
-        shot.rgb[i * 3] = bgrx[i * 4 + 2];
-        shot.rgb[i * 3 + 1] = bgrx[i * 4 + 1];
-        shot.rgb[i * 3 + 2] = bgrx[i * 4];
-    }
-    SelectObject(memory, original);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return shot;
-}
-
 RECT wholeScreen() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
-
-bool looksLike(const uint8_t* pixel, const knowndesktop::Rgb& colour) {
-    for (int c = 0; c < 3; ++c) {
-        if (std::abs(pixel[c] - colour[c]) > 40) return false;
-    }
-    return true;
-}
 
 // A few pixels either side of the known picture's band edges, which the
 // texture's filtering blends, are left out of every count.
@@ -271,7 +165,9 @@ FireHues huesOnceBurning(size_t FireHues::*expected) {
 enum class Effect { fullScreen, preview, dialog, endsAtOnce, refused };
 
 struct ArgumentCase {
-    const char* arguments;  // "HWND" stands for the test's window, in decimal
+    // "HWND" stands for the test's window, "NOTWINDOW" for a handle that
+    // names no window, both in decimal.
+    const char* arguments;
     Effect effect;
 };
 
@@ -290,12 +186,25 @@ const ArgumentCase argumentCases[] = {
     {"/p -5", Effect::refused},          {"/p 123456789", Effect::refused},
     {"/c:", Effect::refused},            {"/p HWND extra", Effect::refused},
     {"/a 12x", Effect::refused},
+    {"/p 0", Effect::refused},           {"/p:0", Effect::refused},
+    {"/P 0000", Effect::refused},        {"-p:00", Effect::refused},
+    {"/p NOTWINDOW", Effect::refused},
 };
 // clang-format on
+
+// The handle of a window that is gone: a number that names no window.
+uintptr_t notAWindow() {
+    HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    DestroyWindow(window);
+    return reinterpret_cast<uintptr_t>(window);
+}
 
 std::string withHandle(std::string arguments, const std::string& handle) {
     const size_t at = arguments.find("HWND");
     if (at != std::string::npos) arguments.replace(at, 4, handle);
+    const size_t stale = arguments.find("NOTWINDOW");
+    if (stale != std::string::npos) arguments.replace(stale, 9, std::to_string(notAWindow()));
     return arguments;
 }
 

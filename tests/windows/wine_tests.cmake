@@ -52,15 +52,19 @@ set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine FIXTURES_REQUIRED
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine FIXTURES_REQUIRED xvfb)
 
 # pyrelume_test(NAME SOURCES... [DISPLAY] [LIBS ...]), as on Linux: every
-# program runs under wine, so every one has the display.
+# program runs under wine, so every one has the display. NO_TEST: a script
+# of its own runs it.
 function(pyrelume_test name)
-  cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY;NO_TEST" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest_main ${T_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # Wine shows the Linux root as drive Z:.
   target_compile_definitions(${name} PRIVATE PYRELUME_MODULE_PATH="Z:${MODULE_UNDER_TEST}"
     PYRELUME_WINE_SLOWNESS=${WINE_SLOWNESS})
+  if(T_NO_TEST)
+    return()
+  endif()
   add_test(NAME ${name} COMMAND ${WINE_RUN} $<TARGET_FILE:${name}>)
   math(EXPR limit "300 * ${WINE_SLOWNESS}")
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "xvfb;wine" TIMEOUT ${limit})
@@ -72,7 +76,7 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/fire/fire_tests.cmake)
 # They show a picture over the whole screen and use the one settings key,
 # so they take turns with anything else that does.
 pyrelume_test(wine_module_test SOURCES windows/wine_module_test.cpp
-  support/win32_known_desktop.cpp support/png_picture_stored.cpp
+  support/win32_known_desktop.cpp support/win32_screen_shot.cpp support/png_picture_stored.cpp
   LIBS pyrelume_host_win32 pyrelume_platform ${PYRELUME_GL_LIBS})
 target_compile_definitions(wine_module_test PRIVATE PYRELUME_HOST_PATH="Z:$<TARGET_FILE:pyrelume-host>")
 add_dependencies(wine_module_test pyrelume pyrelume-host)
@@ -98,7 +102,7 @@ endforeach()
 pyrelume_test(wine_dialog_test SOURCES windows/wine_dialog_test.cpp
   support/win32_dialog_driver.cpp support/png_picture_stored.cpp
   ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
-  LIBS pyrelume_host_win32 pyrelume_platform)
+  LIBS pyrelume_host_win32 pyrelume_platform pyrelume_host_resources)
 target_compile_definitions(wine_dialog_test PRIVATE PYRELUME_PICTURE_DIR="Z:${CMAKE_CURRENT_BINARY_DIR}"
   PYRELUME_HOST_PATH="Z:$<TARGET_FILE:pyrelume-host>")
 add_dependencies(wine_dialog_test pyrelume pyrelume-host)
@@ -107,7 +111,7 @@ set_tests_properties(wine_dialog_test PROPERTIES RESOURCE_LOCK wine_desktop)
 # pyrelume.scr as Windows starts it: every switch, full screen over the known
 # desktop, the preview in a window of the test's, and the dialog.
 pyrelume_test(wine_saver_test SOURCES windows/wine_saver_test.cpp
-  support/win32_known_desktop.cpp support/win32_dialog_driver.cpp
+  support/win32_known_desktop.cpp support/win32_dialog_driver.cpp support/win32_screen_shot.cpp
   ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
   LIBS pyrelume_png_stored pyrelume_platform)
 # Beside a module under test, the saver shipped with it: the pair is what
@@ -121,6 +125,42 @@ endif()
 target_compile_definitions(wine_saver_test PRIVATE PYRELUME_SAVER_PATH="Z:${SAVER_UNDER_TEST}")
 add_dependencies(wine_saver_test pyrelume pyrelume_scr)
 set_tests_properties(wine_saver_test PROPERTIES RESOURCE_LOCK wine_desktop)
+
+# Where the secure saver draws the wallpaper, worked out by hand.
+pyrelume_test(wallpaper_layout_test SOURCES windows/wallpaper_layout_test.cpp
+  ${PROJECT_SOURCE_DIR}/host/win32/wallpaper_layout.cpp)
+
+# The saver over three monitors of different sizes, on Xorg with the dummy
+# driver (started and stopped by ctest like the Xvfb; skipped where it needs
+# a console it cannot have), in a prefix of its own.
+set(XORG_STATE ${CMAKE_CURRENT_BINARY_DIR}/xorg)
+add_test(NAME wine_xorg_start COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/xorg_dummy_fixture.sh start ${XORG_STATE})
+add_test(NAME wine_xorg_stop COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/xorg_dummy_fixture.sh stop ${XORG_STATE})
+set_tests_properties(wine_xorg_start PROPERTIES FIXTURES_SETUP wine_xorg)
+set_tests_properties(wine_xorg_stop PROPERTIES FIXTURES_CLEANUP wine_xorg)
+pyrelume_test(wine_monitors_test NO_TEST SOURCES windows/wine_monitors_test.cpp
+  support/win32_known_desktop.cpp support/win32_screen_shot.cpp LIBS pyrelume_platform)
+target_compile_definitions(wine_monitors_test PRIVATE PYRELUME_SAVER_PATH="Z:${SAVER_UNDER_TEST}")
+add_dependencies(wine_monitors_test pyrelume pyrelume_scr)
+add_test(NAME wine_monitors_test
+  COMMAND ${WINE_ENV} ${CMAKE_CURRENT_LIST_DIR}/monitors_test.sh ${XORG_STATE}
+          ${CMAKE_CURRENT_BINARY_DIR}/monitors-wineprefix $<TARGET_FILE:wine_monitors_test>)
+math(EXPR limit "600 * ${WINE_SLOWNESS}")
+set_tests_properties(wine_monitors_test PROPERTIES FIXTURES_REQUIRED wine_xorg TIMEOUT ${limit}
+  SKIP_RETURN_CODE 77)
+
+# The saver on the secure saver's desktop, a wine desktop named
+# "Screen-saver", with a known wallpaper for the user.
+pyrelume_test(wine_secure_saver_test NO_TEST SOURCES windows/wine_secure_saver_test.cpp
+  support/win32_known_desktop.cpp support/win32_screen_shot.cpp LIBS pyrelume_png_stored pyrelume_platform)
+target_compile_definitions(wine_secure_saver_test PRIVATE PYRELUME_SAVER_PATH="Z:${SAVER_UNDER_TEST}")
+add_dependencies(wine_secure_saver_test pyrelume pyrelume_scr)
+add_test(NAME wine_secure_saver_test
+  COMMAND ${WINE_ENV} ${CMAKE_CURRENT_LIST_DIR}/secure_saver_test.sh ${XVFB_STATE} ${WINE_PREFIX}
+          $<TARGET_FILE:wine_secure_saver_test>)
+math(EXPR limit "300 * ${WINE_SLOWNESS}")
+set_tests_properties(wine_secure_saver_test PROPERTIES FIXTURES_REQUIRED "xvfb;wine" TIMEOUT ${limit}
+  RESOURCE_LOCK wine_desktop)
 
 # The installer in a fresh wine prefix of its own: install, run, uninstall.
 add_test(NAME wine_installer_test
