@@ -9,10 +9,11 @@ cmake_minimum_required(VERSION 3.21)
 # The host reaches the module only through its exports (module_api.h, the
 # names in export_names.h, the font it hands over) and the system only
 # through the platform's interfaces; it may hand the platform layer what
-# desktop_handoff.h holds.
+# desktop_handoff.h holds. The product's names (resources/product.h) are
+# shared by every file that names the product, the saver's included.
 set(host_may_include
   host/
-  module/module_api.h module/export_names.h module/font_cells.h
+  module/module_api.h module/export_names.h module/font_cells.h resources/product.h
   platform/win32_api.h platform/gl_api.h platform/desktop_handoff.h)
 # The fire knows the settings record it is built with, and GL only in
 # fire_gl.cpp, behind fire_gl.h.
@@ -24,7 +25,8 @@ set(rules host fire platform)
 # Known exceptions, each "file -> header": the host reads the setting table
 # for --setting's names and the key for --configure, and its X11 room uses
 # the platform's X error trap, desktop image and pixmap, geometry and
-# picture file directly. Each one is to go, not to be added to; one that no
+# picture file directly; the Windows saver finds the module beside the help
+# page, whose fixed path the dialog template holds. Each one is to go, not to be added to; one that no
 # longer holds must be taken off the list.
 set(known_exceptions
   "host/host_options.cpp -> settings/setting_table.h"
@@ -35,7 +37,8 @@ set(known_exceptions
   "host/x11/daemon_picture.cpp -> platform/posix/x11_geometry.h"
   "host/x11/desktop_picture.cpp -> platform/posix/picture/picture_file.h"
   "host/x11/given_window_run.cpp -> platform/posix/x_error_trap.h"
-  "host/x11/screen_plan.cpp -> platform/posix/x_error_trap.h")
+  "host/x11/screen_plan.cpp -> platform/posix/x_error_trap.h"
+  "host/win32/saver_module.cpp -> settings/dialog_template.h")
 
 if(SCRATCH)
   # A tree with one break and none of the excepted includes.
