@@ -1,7 +1,7 @@
 // Full screen over several monitors: one host process per monitor, each told
 // its monitor through the desktop area, so every monitor burns its own part
 // of the desktop at its own size. This process only starts them, passes on
-// SIGTERM and SIGINT, and ends them all when one ends.
+// the stop signals, and ends them all when one ends.
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -77,6 +77,7 @@ int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
     sigaddset(&watched, SIGCHLD);
     sigaddset(&watched, SIGTERM);
     sigaddset(&watched, SIGINT);
+    sigaddset(&watched, SIGHUP);
     sigset_t previous;
     sigprocmask(SIG_BLOCK, &watched, &previous);
     if (stopRequested()) return exitSuccess;  // stopped before any run began
