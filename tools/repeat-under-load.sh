@@ -24,7 +24,10 @@ for round in $(seq "$rounds"); do
   started=$SECONDS
   load=$(cut -d' ' -f1 /proc/loadavg)
   output=$(cd "$build" && ctest -R "$regex" -j4 --timeout 900 --output-on-failure 2>&1)
-  failed=$(printf '%s\n' "$output" | sed -n 's/^ *[0-9]* - \([^ ]*\) .*/\1/p' | tr '\n' ' ')
+  status=$?
+  failed=$(printf '%s\n' "$output" | sed -En 's/^[[:space:]]*[0-9]+ - ([^ ]+) .*/\1/p' | tr '\n' ' ')
   echo "round $round: $((SECONDS - started))s at load $load; failed: ${failed:-none}"
-  [ -n "$failed" ] && printf '%s\n' "$output" | grep -E '^\[  FAILED|Failure|Expected|actual|Which is' | head -20 | sed 's/^/    /'
+  if [ "$status" -ne 0 ]; then
+    printf '%s\n' "$output" | grep -E '^\[  FAILED|Failure|Expected|actual|Which is|Skipped' | head -20 | sed 's/^/    /'
+  fi
 done

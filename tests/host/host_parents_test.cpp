@@ -119,6 +119,25 @@ TEST(CarelessParents, ClosedStandardDescriptorsAreOpenedOnDevNull) {
     EXPECT_EQ(parent.wait(loadScaled(30.0)), 0);
 }
 
+// A parent may block the stop signals across exec, so that a stop at the
+// very start waits until the host can take it: it must then take it.
+TEST(CarelessParents, StopsBlockedAcrossExecAreTakenAtTheStart) {
+    for (const int stop : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(stop));
+        const TemporaryConfig config;
+        ASSERT_TRUE(config.ready());
+        ParentHabits habits;
+        habits.blockStops = true;
+        CarelessParent parent;
+        ASSERT_TRUE(parent.start(habits, hostArguments({"--headless", "--window", "64x48", "--frames", "10000",
+                                                        "--out", config.path() + "/frames"})));
+        parent.signal(stop);
+        // Not a measure of speed: before, the stop waited for the run's end.
+        EXPECT_EQ(parent.wait(loadScaled(20.0)), 0) << parent.output();
+        EXPECT_LT(filesBelow(config.path()).size(), 100u);
+    }
+}
+
 // The stored settings as the files hold them, by value name.
 std::map<std::string, std::string> storedValues(const std::string& key) {
     std::map<std::string, std::string> values;

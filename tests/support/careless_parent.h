@@ -25,6 +25,7 @@ struct ParentHabits {
     bool readerGone = false;      // stdout a pipe whose reading end is closed
     long fileSizeLimit = -1;      // bytes per file, SIGXFSZ ignored: a disk that fills
     long openFileLimit = -1;      // descriptors
+    bool blockStops = false;      // SIGTERM, SIGINT and SIGHUP blocked across exec
 };
 
 class CarelessParent {
@@ -62,6 +63,13 @@ public:
         int ends[2] = {-1, -1};
         if (habits.readerGone && pipe(ends) != 0) return false;
         const int output = open(log.c_str(), O_WRONLY | O_TRUNC);
+        // Blocked here, so that the child has them blocked from its first
+        // moment: a signal sent as soon as start() returns waits in it.
+        sigset_t stops;
+        sigset_t previous;
+        sigemptyset(&stops);
+        for (int stop : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, stop);
+        sigprocmask(SIG_BLOCK, habits.blockStops ? &stops : nullptr, &previous);
         pid = fork();
         if (pid == 0) {
             dup2(output, 1);
@@ -87,6 +95,7 @@ public:
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
         if (output >= 0) close(output);
         if (habits.readerGone) {
             close(ends[0]);
