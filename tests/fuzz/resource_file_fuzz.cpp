@@ -27,12 +27,7 @@ bool blank(char ch) { return ch == ' ' || ch == '\t'; }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/dev/shm/pyrelume-fuzz-XXXXXX";
-    char fallback[] = "/tmp/pyrelume-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) made = mkdtemp(fallback);
-    mustHold(made != nullptr, "a private folder can be made");
-    folder = made;
+    folder = privateFuzzFolder();
     file = folder + "/.xscreensaver";
     std::atexit(removeFolder);
     return 0;

@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  "the value is the number written last for the name");
     }
     // Given again at the end, a name takes its new value, when the list
-    // before was readable.
+    // before was readable (a list may end with a comma, never hold two).
     unsigned long before = 0;
     const bool readable = lookUp(text, "BurnDelay", before) || text.empty();
     unsigned long after = 0;
-    const std::string longer = text.empty() ? "BurnDelay=-7" : text + ",BurnDelay=-7";
+    const std::string longer = text + (text.empty() || text.back() == ',' ? "" : ",") + "BurnDelay=-7";
     if (readable) {
         mustHold(lookUp(longer, "BurnDelay", after) && after == 0xfffffff9UL, "a name given later counts");
     }

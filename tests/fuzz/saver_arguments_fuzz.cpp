@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mustHold(parsed.action != SaverAction::fullScreen || parsed.window == 0, "a full screen run has no window");
 
     std::vector<std::string> again = {switchOf(parsed.action)};
-    if (parsed.window != 0) again.push_back(std::to_string(parsed.window));
+    // A preview always has its handle, whatever it is; the others only one
+    // that was given.
+    if (parsed.window != 0 || parsed.action == SaverAction::preview) again.push_back(std::to_string(parsed.window));
     const SaverArguments reparsed = parse(again);
     mustHold(reparsed.action == parsed.action && reparsed.window == parsed.window,
              "what was understood, written back, is understood the same");

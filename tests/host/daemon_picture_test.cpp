@@ -112,6 +112,15 @@ protected:
                 seconds};
     }
 
+    // A run for the seconds whose image tool hangs, once the tool runs.
+    void startWithHangingTool(const Scratch& scratch, CarelessParent& host, const char* seconds) {
+        writeUserFile(scratch, UserFile::allows);
+        const std::string tool = scratch.write("tool", hangingTool);
+        makeWindow(128, 96, Shot::sameDepth);
+        ASSERT_TRUE(host.start({}, arguments(seconds), environment(scratch, tool)));
+        ASSERT_TRUE(eventually([&] { return fs::exists(scratch.path + "/tool.pid"); })) << host.output();
+    }
+
     RootPicture root;
     Window window = 0;
     Pixmap shot = 0;
@@ -191,12 +200,8 @@ TEST_F(DaemonPicture, EachSourceIsTakenOrRefusedForWhatItIs) {
 // their garbage goes nowhere, and the run's time is kept.
 TEST_F(DaemonPicture, AHangingToolIsKilledWhileTheScreenshotShows) {
     Scratch scratch;
-    writeUserFile(scratch, UserFile::allows);
-    const std::string tool = scratch.write("tool", hangingTool);
-    makeWindow(128, 96, Shot::sameDepth);
     CarelessParent host;
-    ASSERT_TRUE(host.start({}, arguments("6"), environment(scratch, tool)));
-    ASSERT_TRUE(eventually([&] { return fs::exists(scratch.path + "/tool.pid"); })) << host.output();
+    ASSERT_NO_FATAL_FAILURE(startWithHangingTool(scratch, host, "6"));
     EXPECT_TRUE(eventually([&] { return root.screenAt(64, 48) == kShot; }, 10.0)) << "the window stays bare";
     EXPECT_EQ(host.wait(loadScaled(40.0)), 0) << host.output();
     const std::string output = host.output();
@@ -209,12 +214,8 @@ TEST_F(DaemonPicture, AHangingToolIsKilledWhileTheScreenshotShows) {
 // Killed with no teardown while the tool runs, the host takes the tool along.
 TEST_F(DaemonPicture, TheToolDiesWithTheHost) {
     Scratch scratch;
-    writeUserFile(scratch, UserFile::allows);
-    const std::string tool = scratch.write("tool", hangingTool);
-    makeWindow(128, 96, Shot::sameDepth);
     CarelessParent host;
-    ASSERT_TRUE(host.start({}, arguments("600"), environment(scratch, tool)));
-    ASSERT_TRUE(eventually([&] { return fs::exists(scratch.path + "/tool.pid"); })) << host.output();
+    ASSERT_NO_FATAL_FAILURE(startWithHangingTool(scratch, host, "600"));
     host.signal(SIGKILL);
     host.wait(loadScaled(10.0));
     EXPECT_TRUE(eventually([&] { return gone(scratch.path + "/tool.pid"); }, 10.0)) << "the tool outlived the host";
