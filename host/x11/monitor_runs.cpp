@@ -40,6 +40,9 @@ std::vector<std::string> childEnvironment(const DesktopArea& monitor) {
 // stopped or hung one must not keep the saver, and so the screen, for ever.
 constexpr int endGraceSeconds = 3;
 
+// Only children not yet reaped: until our wait takes it, an ended child's
+// id stays its own (SIGCHLD is at its default, whatever our parent left),
+// so no other process can be signalled by it.
 void signalRunning(const std::vector<Child>& children, int signal) {
     for (const Child& child : children) {
         if (!child.running) continue;

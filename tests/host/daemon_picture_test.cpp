@@ -219,6 +219,10 @@ TEST_F(DaemonPicture, TheToolDiesWithTheHost) {
     host.signal(SIGKILL);
     host.wait(loadScaled(10.0));
     EXPECT_TRUE(eventually([&] { return gone(scratch.path + "/tool.pid"); }, 10.0)) << "the tool outlived the host";
+    // The tool's own child has no one to end it now but us.
+    std::ifstream file(scratch.path + "/child.pid");
+    pid_t child = 0;
+    if (file >> child && child > 0 && !gone(scratch.path + "/child.pid")) kill(child, SIGKILL);
 }
 
 }  // namespace
