@@ -4,7 +4,8 @@
 # idle. Each round's failures go to the log; the spinners end with the script.
 #   repeat-under-load.sh BUILD_FOLDER ROUNDS MINUTES [CTEST_REGEX] > LOG
 # Stops after ROUNDS rounds or once MINUTES have passed, whichever is first.
-# SPINNERS=0 in the environment when another run already spins the cores.
+# SPINNERS=0 in the environment when another run already spins the cores;
+# KEEP=FOLDER keeps each failed round's whole output there.
 set -uo pipefail
 build=$1
 rounds=$2
@@ -28,6 +29,7 @@ for round in $(seq "$rounds"); do
   failed=$(printf '%s\n' "$output" | sed -En 's/^[[:space:]]*[0-9]+ - ([^ ]+) .*/\1/p' | tr '\n' ' ')
   echo "round $round: $((SECONDS - started))s at load $load; failed: ${failed:-none}"
   if [ "$status" -ne 0 ]; then
-    printf '%s\n' "$output" | grep -E '^\[  FAILED|Failure|Expected|actual|Which is|Skipped' | head -20 | sed 's/^/    /'
+    [ -n "${KEEP:-}" ] && mkdir -p "$KEEP" && printf '%s\n' "$output" >"$KEEP/round-$round.txt"
+    printf '%s\n' "$output" | tr -d '\r' | grep -E '^\[  FAILED|Failure|Expected|actual|Which is|Skipped' | head -20 | sed 's/^/    /'
   fi
 done

@@ -6,7 +6,9 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "host/drawable_limits.h"
 #include "host/exit_status.h"
@@ -174,6 +176,14 @@ int drawFrames(const ModuleExports& module, const HostOptions& options, GivenWin
     });
 }
 
+// Whether a stop has come, or comes within a moment.
+bool stopFollows() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(1);
+    while (!stopRequested() && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return stopRequested();
+}
+
 // The run once the context is attached and the window fits it: the
 // daemon's picture, the canvas at the window's size, then the fire.
 int runAttached(const ModuleExports& module, const HostOptions& options, GivenWindow& given,
@@ -214,13 +224,11 @@ int runInGivenWindow(const ModuleExports& module, const HostOptions& options, un
             // An error from the server: the window went, or it cannot be
             // drawn in for a reason of its own.
             XWindowAttributes attributes;
-            if (message.empty()) {
-                message = XGetWindowAttributes(given.display, window, &attributes)
-                              ? "OpenGL cannot draw in the window"
-                              : "the window is gone";
-            }
-            // A daemon that stops us as it starts us takes its window away.
-            if (!stopRequested()) {
+            const bool gone = !XGetWindowAttributes(given.display, window, &attributes);
+            if (message.empty()) message = gone ? "the window is gone" : "OpenGL cannot draw in the window";
+            // A daemon that stops us as it starts us takes its window away,
+            // and its stop may come a moment after: that is no failure.
+            if (!(gone ? stopFollows() : stopRequested())) {
                 std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", window, message.c_str());
             }
             status = exitFailure;
