@@ -93,7 +93,14 @@ int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
         std::vector<char*> environment = argumentVector(variables);
         const pid_t pid = fork();
         if (pid == 0) {
-            sigprocmask(SIG_SETMASK, &previous, nullptr);
+            // The stops stay blocked across exec, and the run takes them
+            // over once it can catch them: one passed on at once never ends
+            // it by the kernel's default, with a failure's status.
+            sigset_t childMask = previous;
+            sigaddset(&childMask, SIGTERM);
+            sigaddset(&childMask, SIGINT);
+            sigaddset(&childMask, SIGHUP);
+            sigprocmask(SIG_SETMASK, &childMask, nullptr);
             // A fire must not outlive its parent, whatever ended the parent.
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             if (getppid() != parent) _exit(exitFailure);
