@@ -6,9 +6,7 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "host/drawable_limits.h"
 #include "host/exit_status.h"
@@ -16,6 +14,7 @@
 #include "host/gl_window.h"
 #include "host/host_system.h"
 #include "host/x11/daemon_picture.h"
+#include "host/x11/stop_follows.h"
 #include "host/module_driver.h"
 #include "host/x11/lost_display.h"
 #include "platform/posix/x_error_trap.h"
@@ -174,14 +173,6 @@ int drawFrames(const ModuleExports& module, const HostOptions& options, GivenWin
                   static_cast<unsigned>(shownWidth), static_cast<unsigned>(shownHeight), 0, 0);
         return FrameOutcome::drawn;
     });
-}
-
-// Whether a stop has come, or comes within a moment.
-bool stopFollows() {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(1);
-    while (!stopRequested() && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return stopRequested();
 }
 
 // The run once the context is attached and the window fits it: the

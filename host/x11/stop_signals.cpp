@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "host/exit_status.h"
+#include "host/x11/stop_follows.h"
 
 namespace {
 
@@ -181,6 +182,12 @@ void endWholeWork() {
 }
 
 bool stopRequested() { return stopSignal != 0; }
+
+bool stopFollows() {
+    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(1);
+    while (!stopRequested() && Clock::now() < giveUp) std::this_thread::sleep_for(pollInterval);
+    return stopRequested();
+}
 
 void watchForStop(unsigned long givenWindow) {
     if (watching.exchange(true)) return;
