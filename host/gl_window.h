@@ -13,7 +13,8 @@ struct HostWindow {
     int height = 0;
 };
 
-// Starts the window system; false when no display answers.
+// Starts the window system; false when no display answers, with errno the
+// system's reason when there was one (too many files, no memory).
 bool startWindowSystem();
 void stopWindowSystem();
 

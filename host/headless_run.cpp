@@ -1,6 +1,8 @@
 // Runs off screen: a hidden window's back buffer, read after every frame
 // into a PNG file, with a fixed frame time; then, if asked, a video of them.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -87,7 +89,8 @@ int runHeadless(const ModuleExports& module, const HostOptions& options) {
         readFrame(host.width, host.height, rgba, rgb);
         const std::string path = framePath(options.outDir, written, digits);
         if (!writePng(path, host.width, host.height, rgb.data())) {
-            std::fprintf(stderr, "pyrelume-host: cannot write %s\n", path.c_str());
+            std::fprintf(stderr, "pyrelume-host: cannot write %s (%s); the %d frames before it are whole\n",
+                         path.c_str(), std::strerror(errno), written);
             return FrameOutcome::failed;
         }
         ++written;

@@ -1,6 +1,8 @@
 // The stand-in host engine: loads a display module, drives it on screen or
 // off screen, or paints the default desktop picture.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "host/exit_status.h"
@@ -10,6 +12,19 @@
 #include "host/host_system.h"
 #include "host/module_driver.h"
 #include "host/module_loader.h"
+
+namespace {
+
+// Why the window system did not start: a shortage of the process's own
+// must not send the user looking for a display.
+std::string windowSystemTrouble(int cause) {
+    if (cause == EMFILE || cause == ENFILE || cause == ENOMEM) {
+        return std::string("cannot open the display: ") + std::strerror(cause);
+    }
+    return "no display (set DISPLAY, or run tools/run-demo.sh)";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // A daemon may stop its saver at any moment, the first one included,
@@ -57,10 +72,6 @@ int main(int argc, char** argv) {
     const bool pictureUsable = options.configure || prepareDesktopPicture(options);
     if (stopRequested()) return exitSuccess;
     nameRunSettings(options.runSettings);
-    // The daemon's picture shows at once, before the module loads and the
-    // fire gets ready, and before the module's first grab, which would
-    // read the daemon's cover.
-    if (plan.givenWindow) takeDaemonPicture(plan.givenWindow);
     std::string modulePath = options.modulePath;
     if (modulePath.empty() && !findDefaultModule(modulePath, message)) {
         std::fprintf(stderr, "pyrelume-host: %s\n", message.c_str());
@@ -73,7 +84,10 @@ int main(int argc, char** argv) {
         return exitFailure;
     }
     std::printf("module: %s\n", describeModule(module.exports()).c_str());
-    if (!storeModuleSettings(module.exports(), options.settings)) {
+    beginWholeWork();
+    const bool stored = storeModuleSettings(module.exports(), options.settings);
+    endWholeWork();
+    if (!stored) {
         std::fprintf(stderr, "pyrelume-host: cannot store the settings\n");
         return exitFailure;
     }
@@ -92,7 +106,7 @@ int main(int argc, char** argv) {
         }
         stopWindowSystem();
     } else {
-        std::fprintf(stderr, "pyrelume-host: no display (set DISPLAY, or run tools/run-demo.sh)\n");
+        std::fprintf(stderr, "pyrelume-host: %s\n", windowSystemTrouble(errno).c_str());
         return exitFailure;
     }
     stopWatching();

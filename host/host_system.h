@@ -11,10 +11,12 @@
 #include "host/module_loader.h"
 #include "platform/desktop_handoff.h"
 
-// Stop signals. SIGTERM and SIGINT end a run cleanly: the handler only
-// raises a flag, which the frame loop reads once a frame. Where a frame, a
-// picture's decoding or the module's setup can be slow (the X host), a
-// watcher ends the process itself should the run not end in time.
+// Stop signals. SIGTERM and SIGINT (and SIGHUP on Linux) end a run cleanly:
+// the handler only raises a flag, which the frame loop reads once a frame.
+// Where a frame, a picture's decoding or the module's setup can be slow (the
+// X host), a watcher ends the process itself should the run not end in time.
+// Called first; on Linux it also undoes what a parent may have left us
+// (closed standard descriptors, SIGCHLD ignored, stop signals blocked).
 void catchStopSignals();
 bool stopRequested();
 // Starts the watcher: from now on a stop signal, and the destruction of the
@@ -27,8 +29,13 @@ void watchRunFrames(double seconds);
 // The run has ended, or is about to write files that must be whole: the
 // watcher ends nothing from now on.
 void stopWatching();
-// Gives SIGTERM and SIGINT back their default action: they end the program.
+// Gives the stop signals back their default action: they end the program.
 void releaseStopSignals();
+// Around work that must be done whole or not at all (storing the settings):
+// no signal ends the process, by its handler, its default or the watcher,
+// until the work has ended.
+void beginWholeWork();
+void endWholeWork();
 
 // Where a run shows its fire, decided before the module is loaded.
 struct ScreenPlan {
@@ -59,9 +66,6 @@ bool paintDesktop(std::string& message);
 bool prepareDesktopPicture(const HostOptions& options);
 // Names this run's own settings (never stored) to the module before it loads.
 void nameRunSettings(const std::vector<HostSetting>& settings);
-// Takes the desktop picture that a saver daemon left for the given window,
-// shows it there at once and names it to the module before its first grab.
-void takeDaemonPicture(unsigned long window);
 
 // Where the module lies when none is named; false, with a message naming
 // the places looked in, when it is in none of them.

@@ -37,6 +37,10 @@ void releaseStopSignals() {
     std::signal(SIGTERM, SIG_DFL);
 }
 
+// Ctrl+C only raises the flag here, which the store never reads.
+void beginWholeWork() {}
+void endWholeWork() {}
+
 int planScreenRun(const HostOptions& options, ScreenPlan&, std::string& message) {
     if (!options.windowId) return exitSuccess;
     message = "--window-id names an X window; the Windows host draws only in its own";
@@ -70,9 +74,6 @@ bool prepareDesktopPicture(const HostOptions& options) {
 void nameRunSettings(const std::vector<HostSetting>& settings) {
     if (!settings.empty()) std::fprintf(stderr, "pyrelume-host: --run-setting is for X screens only; ignored\n");
 }
-
-// No saver daemon gives a Windows host a window.
-void takeDaemonPicture(unsigned long) {}
 
 void* openLibrary(const std::string& path, std::string& message) {
     HMODULE library = LoadLibraryA(path.c_str());

@@ -6,26 +6,22 @@
 #include <X11/Xatom.h>
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <pwd.h>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
+#include "host/x11/daemon_picture.h"
+
 #include "host/host_system.h"
+#include "host/x11/image_tool.h"
+#include "host/x11/resource_file.h"
 #include "platform/posix/x_error_trap.h"
 #include "platform/desktop_handoff.h"
 #include "platform/posix/desktop_image.h"
 #include "platform/posix/desktop_pixmap.h"
 #include "platform/posix/x11_geometry.h"
-
-extern char** environ;
 
 namespace {
 
@@ -46,9 +42,6 @@ constexpr const char* defaultImageTool = "/usr/libexec/xscreensaver/xscreensaver
 // defaults say it, and without them the desktop stays private.
 constexpr const char* daemonDefaults = "/etc/X11/app-defaults/XScreenSaver";
 constexpr const char* desktopChoice = "grabDesktopImages";
-// A tool that loads from a large folder may take a while; past this the
-// screenshot is read directly.
-constexpr double imageToolSeconds = 30.0;
 
 struct Geometry {
     int x = 0;  // on the root, for windows
@@ -102,29 +95,6 @@ std::string homeFolder() {
     return user && user->pw_dir ? user->pw_dir : "";
 }
 
-// The value of "name:" (or "*name:") in a resource file; false when the
-// file does not set it.
-bool resourceValue(const std::string& path, const char* name, std::string& value) {
-    std::ifstream file(path);
-    std::string line;
-    bool found = false;
-    const std::string key = name;
-    while (std::getline(file, line)) {
-        size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos) continue;
-        if (line[start] == '*') ++start;
-        if (line.compare(start, key.size(), key) != 0 || line.size() <= start + key.size() ||
-            line[start + key.size()] != ':') {
-            continue;
-        }
-        const size_t first = line.find_first_not_of(" \t", start + key.size() + 1);
-        const size_t last = line.find_last_not_of(" \t\r");
-        value = first == std::string::npos ? "" : line.substr(first, last - first + 1);
-        found = true;  // the last setting counts
-    }
-    return found;
-}
-
 bool isTrue(std::string value) {
     std::transform(value.begin(), value.end(), value.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
@@ -172,68 +142,68 @@ void showAtOnce(Display* display, Window window, Drawable picture, const Desktop
     XSync(display, False);
 }
 
-// Starts the image tool on the window and our pixmap; 0 when it cannot.
-pid_t startImageTool(const char* tool, Window window, Pixmap pixmap) {
-    const std::string windowText = hexId(window);
-    const std::string pixmapText = hexId(pixmap);
-    char* arguments[] = {const_cast<char*>(tool), const_cast<char*>(windowText.c_str()),
-                         const_cast<char*>(pixmapText.c_str()), nullptr};
-    pid_t pid = 0;
-    return posix_spawn(&pid, tool, nullptr, nullptr, arguments, environ) == 0 ? pid : 0;
-}
-
-// Waits for the image tool; true when it drew.
-bool imageToolDrew(pid_t pid) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(imageToolSeconds));
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (stopRequested() || Clock::now() >= deadline) {
-            kill(pid, SIGTERM);
-            waitpid(pid, &status, 0);
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Our own connection to the server, which holds the image tool's pixmap
 // for the whole run. It ends with the process: closing it at exit, after a
 // lost display, would run Xlib's exit once more.
 Display* pictureDisplay = nullptr;
 
-// The window's part of the daemon's screenshot, as the user's image
-// settings allow it.
-DaemonPicture useScreenshot(Display* display, Window window, const Geometry& shown, Pixmap screenshot) {
-    if (!desktopPicturesAllowed()) {
-        useDesktop(noDesktopPixmap, DesktopArea{0, 0, 1, 1});
-        showAtOnce(display, window, None, DesktopArea{0, 0, shown.width, shown.height});
-        std::fprintf(stderr, "pyrelume-host: desktop pictures are off (%s); burning a white background\n",
-                     desktopChoice);
-        return DaemonPicture::picturesOff;
-    }
+// Whether the drawable is a window rather than a pixmap.
+bool isWindow(Display* display, Drawable drawable) {
+    XErrorTrap errors(display);
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    const bool window = XQueryTree(display, drawable, &root, &parent, &children, &count) != 0;
+    if (children) XFree(children);
+    return window && !errors.seen();
+}
+
+// The window's part of the daemon's screenshot; false when the screenshot
+// cannot be it: gone, a window, another depth than the window's (it would
+// burn as noise or black), or beside the window.
+bool screenshotArea(Display* display, const Geometry& shown, Pixmap screenshot, DesktopArea& area) {
     // Under the daemon the screenshot is the window's own size; a settings
     // panel hangs the whole screen's on its small preview, whose part of it
     // is the window's rectangle on the root.
     Geometry saved;
-    if (!geometryOf(display, screenshot, false, saved)) return DaemonPicture::liveScreen;
-    DesktopArea area = {0, 0, shown.width, shown.height};
-    if (saved.width != shown.width || saved.height != shown.height) {
-        const int left = std::max(shown.x, 0);
-        const int top = std::max(shown.y, 0);
-        const int right = std::min(shown.x + shown.width, saved.width);
-        const int bottom = std::min(shown.y + shown.height, saved.height);
-        if (right <= left || bottom <= top) return DaemonPicture::liveScreen;
-        area = {left, top, right - left, bottom - top};
+    if (!geometryOf(display, screenshot, false, saved) || saved.depth != shown.depth ||
+        isWindow(display, screenshot)) {
+        return false;
     }
-    useDesktop(hexId(screenshot), area);
-    showAtOnce(display, window, screenshot, area);
-    std::fprintf(stderr, "pyrelume-host: desktop picture from the daemon's screenshot\n");
-    return DaemonPicture::screenshot;
+    area = {0, 0, shown.width, shown.height};
+    if (saved.width == shown.width && saved.height == shown.height) return true;
+    const int left = std::max(shown.x, 0);
+    const int top = std::max(shown.y, 0);
+    const int right = std::min(shown.x + shown.width, saved.width);
+    const int bottom = std::min(shown.y + shown.height, saved.height);
+    if (right <= left || bottom <= top) return false;
+    area = {left, top, right - left, bottom - top};
+    return true;
 }
 
+// The daemon's tool follows every image setting of the user's, and draws
+// the window's picture at the window's size into a pixmap of ours.
+bool drawnByTool(Display* display, Window window, const Geometry& shown, const char* tool) {
+    Pixmap ours = None;
+    {
+        // The daemon may take its window away at any moment.
+        XErrorTrap errors(display);
+        ours = XCreatePixmap(display, window, static_cast<unsigned>(shown.width),
+                             static_cast<unsigned>(shown.height), shown.depth);
+        XSync(display, False);
+        if (errors.seen()) return false;
+    }
+    if (!imageToolDrew(tool, window, ours)) {
+        XFreePixmap(display, ours);
+        return false;
+    }
+    const DesktopArea whole = {0, 0, shown.width, shown.height};
+    useDesktop(hexId(ours), whole);
+    showAtOnce(display, window, ours, whole);
+    std::fprintf(stderr, "pyrelume-host: desktop picture from %s, as the daemon's image settings choose\n", tool);
+    return true;
+}
 
 // Chooses the picture and names it in the environment, saying on stderr
 // which one when it is not the live screen.
@@ -245,32 +215,28 @@ DaemonPicture choosePicture(unsigned long window) {
     const Pixmap screenshot = screenshotOf(display, window);
     Geometry shown;
     if (screenshot == None || !geometryOf(display, window, true, shown)) return DaemonPicture::liveScreen;
+    const bool allowed = desktopPicturesAllowed();
+    DesktopArea area = {0, 0, shown.width, shown.height};
+    const bool usable = allowed && screenshotArea(display, shown, screenshot, area);
+    // The best picture there is while the tool draws: the screenshot, or
+    // white where the user keeps the desktop private.
+    if (usable || !allowed) showAtOnce(display, window, usable ? screenshot : None, area);
 
-    // The daemon's tool follows every image setting of the user's, and
-    // draws the window's picture at the window's size.
     const char* named = std::getenv(imageToolVariable);
     const char* tool = named ? named : defaultImageTool;
-    if (*tool && access(tool, X_OK) == 0) {
-        Pixmap ours = None;
-        {
-            // The daemon may take its window away at any moment.
-            XErrorTrap errors(display);
-            ours = XCreatePixmap(display, window, static_cast<unsigned>(shown.width),
-                                 static_cast<unsigned>(shown.height), shown.depth);
-            if (errors.seen()) return DaemonPicture::liveScreen;
-        }
-        const pid_t process = startImageTool(tool, window, ours);
-        if (process > 0 && imageToolDrew(process)) {
-            const DesktopArea whole = {0, 0, shown.width, shown.height};
-            useDesktop(hexId(ours), whole);
-            showAtOnce(display, window, ours, whole);
-            std::fprintf(stderr, "pyrelume-host: desktop picture from %s, as the daemon's image settings choose\n",
-                         tool);
-            return DaemonPicture::imageTool;
-        }
-        XFreePixmap(display, ours);
+    if (*tool && access(tool, X_OK) == 0 && drawnByTool(display, window, shown, tool)) {
+        return DaemonPicture::imageTool;
     }
-    return useScreenshot(display, window, shown, screenshot);
+    if (!allowed) {
+        useDesktop(noDesktopPixmap, DesktopArea{0, 0, 1, 1});
+        std::fprintf(stderr, "pyrelume-host: desktop pictures are off (%s); burning a white background\n",
+                     desktopChoice);
+        return DaemonPicture::picturesOff;
+    }
+    if (!usable) return DaemonPicture::liveScreen;
+    useDesktop(hexId(screenshot), area);
+    std::fprintf(stderr, "pyrelume-host: desktop picture from the daemon's screenshot\n");
+    return DaemonPicture::screenshot;
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "host/frame_loop.h"
 #include "host/gl_window.h"
 #include "host/host_system.h"
+#include "host/x11/daemon_picture.h"
+#include "host/x11/stop_follows.h"
 #include "host/module_driver.h"
 #include "host/x11/lost_display.h"
 #include "platform/posix/x_error_trap.h"
@@ -92,7 +94,10 @@ bool attachContext(GivenWindow& given, std::string& message) {
     given.visual = *visual;
     given.context = glXCreateContext(given.display, visual, nullptr, True);
     XFree(visual);
-    if (!given.context || !makeCanvas(given, given.width, given.height)) {
+    // A canvas of one pixel until the window is known to fit what the
+    // context can draw: the server is asked for no window-sized pixmap
+    // before that.
+    if (!given.context || !makeCanvas(given, 1, 1)) {
         message = "cannot make an OpenGL context for the window";
         return false;
     }
@@ -170,6 +175,22 @@ int drawFrames(const ModuleExports& module, const HostOptions& options, GivenWin
     });
 }
 
+// The run once the context is attached and the window fits it: the
+// daemon's picture, the canvas at the window's size, then the fire.
+int runAttached(const ModuleExports& module, const HostOptions& options, GivenWindow& given,
+                XErrorTrap& errors) {
+    takeDaemonPicture(given.window);
+    if (!makeCanvas(given, given.width, given.height)) {
+        std::fprintf(stderr, "pyrelume-host: window 0x%lx: cannot draw at its size\n", given.window);
+        return exitFailure;
+    }
+    glViewport(0, 0, given.width, given.height);
+    if (!startModule(module, given.width, given.height, nullptr)) return exitFailure;
+    const int status = drawFrames(module, options, given, errors);
+    module.EndStuff();
+    return status;
+}
+
 }  // namespace
 
 int runInGivenWindow(const ModuleExports& module, const HostOptions& options, unsigned long window) {
@@ -194,24 +215,16 @@ int runInGivenWindow(const ModuleExports& module, const HostOptions& options, un
             // An error from the server: the window went, or it cannot be
             // drawn in for a reason of its own.
             XWindowAttributes attributes;
-            if (message.empty()) {
-                message = XGetWindowAttributes(given.display, window, &attributes)
-                              ? "OpenGL cannot draw in the window"
-                              : "the window is gone";
-            }
-            // A daemon that stops us as it starts us takes its window away.
-            if (!stopRequested()) {
+            const bool gone = !XGetWindowAttributes(given.display, window, &attributes);
+            if (message.empty()) message = gone ? "the window is gone" : "OpenGL cannot draw in the window";
+            // A daemon that stops us as it starts us takes its window away,
+            // and its stop may come a moment after: that is no failure.
+            if (!(gone ? stopFollows() : stopRequested())) {
                 std::fprintf(stderr, "pyrelume-host: window 0x%lx: %s\n", window, message.c_str());
             }
             status = exitFailure;
         } else {
-            glViewport(0, 0, given.width, given.height);
-            if (startModule(module, given.width, given.height, nullptr)) {
-                status = drawFrames(module, options, given, errors);
-                module.EndStuff();
-            } else {
-                status = exitFailure;
-            }
+            status = runAttached(module, options, given, errors);
         }
         if (given.context) {
             glXMakeCurrent(given.display, 0, nullptr);

@@ -1,6 +1,7 @@
 // The host's window on Linux: GLFW's, with its OpenGL context, on X11.
 #include "host/gl_window.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,12 @@ struct HostWindowParts {
 
 namespace {
 
+// The system's reason for the last error GLFW reported, which GLFW reads
+// from errno as it reports.
+int lastErrorCause = 0;
+
 void reportGlfwError(int code, const char* text) {
+    lastErrorCause = errno;
     std::fprintf(stderr, "pyrelume-host: GLFW error %d: %s\n", code, text);
 }
 
@@ -42,7 +48,11 @@ void keepRunning(Display*, void*) { displayLost = true; }
 
 bool startWindowSystem() {
     glfwSetErrorCallback(reportGlfwError);
-    if (glfwInit() != GLFW_TRUE) return false;
+    lastErrorCause = 0;
+    if (glfwInit() != GLFW_TRUE) {
+        errno = lastErrorCause;
+        return false;
+    }
     watchForLostDisplay(glfwGetX11Display());
     return true;
 }

@@ -1,7 +1,7 @@
 // Full screen over several monitors: one host process per monitor, each told
 // its monitor through the desktop area, so every monitor burns its own part
 // of the desktop at its own size. This process only starts them, passes on
-// SIGTERM and SIGINT, and ends them all when one ends.
+// the stop signals, and ends them all when one ends.
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -40,6 +40,9 @@ std::vector<std::string> childEnvironment(const DesktopArea& monitor) {
 // stopped or hung one must not keep the saver, and so the screen, for ever.
 constexpr int endGraceSeconds = 3;
 
+// Only children not yet reaped: until our wait takes it, an ended child's
+// id stays its own (SIGCHLD is at its default, whatever our parent left),
+// so no other process can be signalled by it.
 void signalRunning(const std::vector<Child>& children, int signal) {
     for (const Child& child : children) {
         if (!child.running) continue;
@@ -77,6 +80,7 @@ int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
     sigaddset(&watched, SIGCHLD);
     sigaddset(&watched, SIGTERM);
     sigaddset(&watched, SIGINT);
+    sigaddset(&watched, SIGHUP);
     sigset_t previous;
     sigprocmask(SIG_BLOCK, &watched, &previous);
     if (stopRequested()) return exitSuccess;  // stopped before any run began
@@ -89,7 +93,14 @@ int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
         std::vector<char*> environment = argumentVector(variables);
         const pid_t pid = fork();
         if (pid == 0) {
-            sigprocmask(SIG_SETMASK, &previous, nullptr);
+            // The stops stay blocked across exec, and the run takes them
+            // over once it can catch them: one passed on at once never ends
+            // it by the kernel's default, with a failure's status.
+            sigset_t childMask = previous;
+            sigaddset(&childMask, SIGTERM);
+            sigaddset(&childMask, SIGINT);
+            sigaddset(&childMask, SIGHUP);
+            sigprocmask(SIG_SETMASK, &childMask, nullptr);
             // A fire must not outlive its parent, whatever ended the parent.
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             if (getppid() != parent) _exit(exitFailure);

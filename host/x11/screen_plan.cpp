@@ -2,6 +2,7 @@
 // module's platform layer reads the desktop area from the environment when
 // it first talks to the X server.
 #include "host/host_system.h"
+#include "host/x11/stop_follows.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -113,6 +114,9 @@ int planScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& mes
         DesktopArea covered = {};
         const bool onScreen = windowArea(display, plan.givenWindow, rootWidth, rootHeight, covered);
         if (errors.seen()) {
+            // A daemon that stops us as it starts us takes its window away,
+            // and its stop may come a moment after: then it is no failure.
+            if (stopFollows()) return exitFailure;
             char text[64];
             std::snprintf(text, sizeof text, "no window 0x%lx on this display", plan.givenWindow);
             message = text;

@@ -1,20 +1,26 @@
 // The stop signals on Linux, and the watcher that ends a run which does
 // not end by itself once it should: a frame can be slow (a huge window, a
-// slow renderer), as can a picture's decoding or the module's setup.
+// slow renderer), as can a picture's decoding or the module's setup. Also
+// what a careless parent may leave us, undone before anything else runs.
 #include "host/host_system.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "host/exit_status.h"
+#include "host/x11/stop_follows.h"
 
 namespace {
 
@@ -26,12 +32,19 @@ constexpr double endGraceSeconds = 0.25;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
+// A closed terminal ends us as a daemon's stop does.
+constexpr int stopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 void noteStop(int signal) { stopSignal = signal; }
 
 // What the watcher is told by the run; it polls these.
 std::atomic<bool> watching{false};
 std::atomic<bool> standDown{false};
 std::atomic<long long> deadline{0};  // the run's end on Clock, in nanoseconds; 0: none
+// Held by whole work; the watcher takes it before it ends the process, and
+// never gives it back.
+std::mutex wholeWork;
+sigset_t beforeWholeWork;
 
 constexpr auto pollInterval = std::chrono::milliseconds(5);
 
@@ -108,6 +121,7 @@ void watch(unsigned long givenWindow) {
                                std::chrono::duration<double>(endGraceSeconds));
         while (!standDown && Clock::now() < giveUp) std::this_thread::sleep_for(pollInterval);
         if (standDown) return;
+        wholeWork.lock();
         // What was printed goes out first, unless a frame holds the stream.
         if (ftrylockfile(stdout) == 0) {
             fflush_unlocked(stdout);
@@ -117,23 +131,74 @@ void watch(unsigned long givenWindow) {
     }
 }
 
+// Descriptors 0, 1 and 2 that the parent closed would be taken by the
+// first files and connections we open, and what we print would land in
+// them: they are opened on /dev/null instead.
+void openClosedStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor, which is this one: those below are open.
+        open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    }
+}
+
 }  // namespace
 
 void catchStopSignals() {
+    openClosedStandardDescriptors();
     struct sigaction action = {};
     action.sa_handler = noteStop;
     sigemptyset(&action.sa_mask);
     // Restarted calls: the flag is read within a frame anyway.
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (int signal : stopSignals) sigaction(signal, &action, nullptr);
+    // A parent that ignores SIGCHLD has the kernel reap our children, and
+    // none of our waits would ever hear how one ended; exec keeps that.
+    std::signal(SIGCHLD, SIG_DFL);
+    // A reader of our output that went away is no failure of the run: the
+    // write fails, and what was asked (frames, the fire) is done anyway.
+    std::signal(SIGPIPE, SIG_IGN);
+    // A parent may block the stop signals across exec, so that none ends
+    // us before this point; one that came meanwhile is taken now.
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int signal : stopSignals) sigaddset(&stops, signal);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
+void beginWholeWork() {
+    wholeWork.lock();
+    // Every signal held back, on this thread and (as it was started so) the
+    // watcher's: a signal whose default ends the process waits too.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &beforeWholeWork);
+}
+
+void endWholeWork() {
+    // What came meanwhile takes effect now.
+    pthread_sigmask(SIG_SETMASK, &beforeWholeWork, nullptr);
+    wholeWork.unlock();
 }
 
 bool stopRequested() { return stopSignal != 0; }
 
+bool stopFollows() {
+    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(1);
+    while (!stopRequested() && Clock::now() < giveUp) std::this_thread::sleep_for(pollInterval);
+    return stopRequested();
+}
+
 void watchForStop(unsigned long givenWindow) {
     if (watching.exchange(true)) return;
+    // The watcher takes no signal: they all go to the run's thread, where
+    // whole work can hold them back.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
     std::thread(watch, givenWindow).detach();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void watchRunFrames(double seconds) {
@@ -146,6 +211,5 @@ void watchRunFrames(double seconds) {
 void stopWatching() { standDown = true; }
 
 void releaseStopSignals() {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+    for (int signal : stopSignals) std::signal(signal, SIG_DFL);
 }

@@ -154,17 +154,9 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE 
         std::memcpy(data, &number, sizeof number);
         return ERROR_SUCCESS;
     }
-    // Only a regular file is a value. A FIFO or a device in its place is
-    // never opened for reading: it could block setup for good.
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return ERROR_FILE_NOT_FOUND;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Only a regular file is a value.
+    const int fd = openRegularFile(path);
     if (fd < 0) return ERROR_FILE_NOT_FOUND;
-    // Swapped for something else since the look: check what was opened.
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return ERROR_FILE_NOT_FOUND;
-    }
     unsigned char header[4];
     unsigned char buffer[4096];
     const size_t stored = readUpTo(fd, header, sizeof header);

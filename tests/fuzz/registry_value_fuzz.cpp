@@ -48,14 +48,8 @@ void checkRead(const uint8_t* bytes, size_t size, DWORD capacity) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // In memory where the machine has such a folder: every input is a write.
-    char pattern[] = "/dev/shm/pyrelume-fuzz-XXXXXX";
-    char fallback[] = "/tmp/pyrelume-fuzz-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (!folder) folder = mkdtemp(fallback);
-    mustHold(folder != nullptr, "a private configuration folder can be made");
-    configFolder = folder;
-    setenv("XDG_CONFIG_HOME", folder, 1);
+    configFolder = privateFuzzFolder();
+    setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
     mustHold(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Fuzz", 0, nullptr, 0, KEY_READ,
                              nullptr, &key, nullptr) == ERROR_SUCCESS,
              "the key can be made");

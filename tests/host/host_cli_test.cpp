@@ -249,7 +249,7 @@ TEST(HostCli, VideoFailuresEndNonZeroAfterTheFrames) {
                           "--video", "@/missing/run.mp4"},
                          files);
         EXPECT_EQ(result.status, 1) << result.output;
-        EXPECT_NE(result.output.find("ffmpeg failed; no video written"), std::string::npos);
+        EXPECT_NE(result.output.find("no video written to"), std::string::npos) << result.output;
         EXPECT_EQ(files, twoFrames);
     }
     {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 
 #include "host/x11/default_desktop.h"
 #include "fixtures/host_process.h"
+#include "tests/support/eventually.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/temporary_config.h"
 
@@ -77,38 +79,38 @@ TEST(HostHeadless, BurnsOverTheDefaultDesktop) {
 }
 
 // A stop signal ends a run off screen as it ends every run: between two
-// frames, cleanly, with every frame written whole.
+// frames, cleanly, with every frame written whole. A closed terminal's
+// SIGHUP is a stop too.
 TEST(HostHeadless, StopSignalEndsTheRunBetweenFrames) {
-    const TemporaryConfig config;
-    ASSERT_TRUE(config.ready());
-    const std::string folder = config.path() + "/frames";
-    const int asked = 1000000;
-    RunningProcess host;
-    ASSERT_TRUE(host.start({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--headless", "--window",
-                            "64x48", "--frames", std::to_string(asked), "--out", folder}));
-    // The first frame on disk: the run is in its frames. Any file would not
-    // do, since the host's writability probe comes and goes before them.
-    const auto hasFrame = [&] {
-        for (const std::string& name : filesBelow(folder)) {
-            if (name.rfind("frame_", 0) == 0) return true;
-        }
-        return false;
-    };
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!hasFrame() && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(hasFrame());
-    host.signal(SIGTERM);
-    ASSERT_EQ(host.wait(30.0), 0);
+    for (const int stop : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(stop));
+        const TemporaryConfig config;
+        ASSERT_TRUE(config.ready());
+        const std::string folder = config.path() + "/frames";
+        const int asked = 1000000;
+        RunningProcess host;
+        ASSERT_TRUE(host.start({PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH, "--headless", "--window",
+                                "64x48", "--frames", std::to_string(asked), "--out", folder}));
+        // The first frame on disk: the run is in its frames. Any file would
+        // not do, since the host's writability probe comes and goes before them.
+        const auto hasFrame = [&] {
+            for (const std::string& name : filesBelow(folder)) {
+                if (name.rfind("frame_", 0) == 0) return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(eventually(hasFrame));
+        host.signal(stop);
+        ASSERT_EQ(host.wait(loadScaled(30.0)), 0);
 
-    const std::vector<std::string> frames = filesBelow(folder);
-    EXPECT_LT(frames.size(), static_cast<size_t>(asked));
-    for (const std::string& name : frames) {
-        Picture frame;
-        ASSERT_TRUE(readPng(folder + "/" + name, frame)) << name;
-        EXPECT_EQ(frame.width, 64);
-        EXPECT_EQ(frame.height, 48);
+        const std::vector<std::string> frames = filesBelow(folder);
+        EXPECT_LT(frames.size(), static_cast<size_t>(asked));
+        for (const std::string& name : frames) {
+            Picture frame;
+            ASSERT_TRUE(readPng(folder + "/" + name, frame)) << name;
+            EXPECT_EQ(frame.width, 64);
+            EXPECT_EQ(frame.height, 48);
+        }
     }
 }
 

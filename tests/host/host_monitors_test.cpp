@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/careless_parent.h"
 #include "tests/support/eventually.h"
 #include "fixtures/host_process.h"
 #include "fixtures/host_windows.h"
@@ -241,6 +242,28 @@ TEST_F(EveryMonitor, AMonitorRunThatIsHeldDoesNotKeepTheOthers) {
         if (reaper.joinable()) reaper.join();
         EXPECT_EQ(status, traced ? 1 : 0);
         EXPECT_TRUE(childrenOf(parents[0]).empty());
+    }
+}
+
+// A parent that ignores SIGCHLD has the kernel reap the monitors' runs
+// unheard of: the saver must still end when its time is up or a stop
+// comes, and never signal an id that another process may have taken.
+TEST_F(EveryMonitor, RunsEndWhateverTheParentDidWithSigchld) {
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "its time up");
+        const TemporaryConfig config;
+        ASSERT_TRUE(config.ready());
+        CarelessParent host;
+        std::vector<std::string> arguments = {PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH};
+        if (!stopped) arguments.insert(arguments.end(), {"--seconds", "3"});
+        ASSERT_TRUE(host.start({true, {}, false, -1, -1}, arguments, {"XDG_CONFIG_HOME=" + config.path()}));
+        ASSERT_TRUE(eventually([&] { return everyMonitorCovered(); })) << host.output();
+        const std::vector<pid_t> runs = childrenOf(host.id());
+        EXPECT_EQ(runs.size(), monitors.size());
+        if (stopped) host.signal(SIGTERM);
+        // Not a measure of speed: before, the parent waited for ever.
+        EXPECT_EQ(host.wait(loadScaled(30.0)), 0) << host.output();
+        EXPECT_TRUE(eventually([&] { return !everyMonitorCovered(); }, 10.0));
     }
 }
 

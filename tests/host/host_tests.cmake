@@ -16,6 +16,8 @@ if(TARGET pyrelume-host)
   # grab must not see.
   pyrelume_host_test(host_headless_test)
   pyrelume_host_test(host_cli_test)
+  # Careless parents: signals ignored, descriptors closed, a full disk.
+  pyrelume_host_test(host_parents_test)
   # The real host's --configure, driven through the X server; a dialog on
   # the screen would show in another test's desktop grab. Any GTK or GLib
   # warning of the critical kind stops the dialog at once.
@@ -23,6 +25,8 @@ if(TARGET pyrelume-host)
   set_property(TEST host_configure_test APPEND PROPERTY ENVIRONMENT G_DEBUG=fatal-criticals)
 
   pyrelume_host_test(host_window_test OpenGL::GLX X11::Xtst)
+  # The daemon's picture from hostile image tools, screenshots and settings.
+  pyrelume_host_test(daemon_picture_test OpenGL::GLX)
   pyrelume_host_test(host_monitors_test X11::Xrandr)
 
   # Several real monitors: Xorg with the dummy driver, started and stopped

@@ -26,7 +26,9 @@ set(rules host fire platform)
 # for --setting's names and the key for --configure, and its X11 room uses
 # the platform's X error trap, desktop image and pixmap, geometry and
 # picture file directly; the Windows saver finds the module beside the help
-# page, whose fixed path the dialog template holds. Each one is to go, not to be added to; one that no
+# page, whose fixed path the dialog template holds; the X11 room's frames,
+# video and saver file use the platform's bounded reads and atomic writes
+# rather than a second copy of them. Each one is to go, not to be added to; one that no
 # longer holds must be taken off the list.
 set(known_exceptions
   "host/host_options.cpp -> settings/setting_table.h"
@@ -38,7 +40,10 @@ set(known_exceptions
   "host/x11/desktop_picture.cpp -> platform/posix/picture/picture_file.h"
   "host/x11/given_window_run.cpp -> platform/posix/x_error_trap.h"
   "host/x11/screen_plan.cpp -> platform/posix/x_error_trap.h"
-  "host/win32/saver_module.cpp -> settings/dialog_template.h")
+  "host/win32/saver_module.cpp -> settings/dialog_template.h"
+  "host/x11/png_libpng.cpp -> platform/posix/file_system.h"
+  "host/x11/resource_file.cpp -> platform/posix/file_system.h"
+  "host/x11/video_ffmpeg.cpp -> platform/posix/file_system.h")
 
 if(SCRATCH)
   # A tree with one break and none of the excepted includes.

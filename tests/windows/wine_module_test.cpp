@@ -194,7 +194,14 @@ TEST_F(ModuleRun, MovesAsideGrabsTheDesktopBurnsAndComesBack) {
     EXPECT_GE(repeatedFrames(), 7);
 
     // A front has caught: fire over part of the picture, not all of it.
-    const Frame burning = drawFrame(0.05);
+    // The first front can start off the screen and die out unseen, and the
+    // next comes 5 to 24 s later (the default delay): then look again, 3 s
+    // of fire later each time.
+    Frame burning = drawFrame(0.05);
+    for (int tries = 0; changedPixels(burning) <= flamePixels && tries < 9; ++tries) {
+        for (int i = 0; i < 60; ++i) drawFrame(0.05);
+        burning = drawFrame(0.05);
+    }
     EXPECT_GT(changedPixels(burning), flamePixels);
     EXPECT_LT(changedPixels(burning), burning.rgba.size() / 4 / 2);
 
@@ -233,7 +240,10 @@ std::string framePath(const std::string& folder, int frame) {
     return folder + name;
 }
 
-// The Windows host program, headless, over the known picture.
+// The Windows host program, headless, over the known picture. The module
+// seeds its fire from the clock, and for some seeds the first front starts
+// off the screen and shows nothing in the run's two seconds: then the host
+// runs again, with another seed.
 TEST(HostProgram, WritesFramesOfTheDesktopBurning) {
     deleteSettingsKey();
     KnownDesktopWindow desktop;
@@ -242,24 +252,6 @@ TEST(HostProgram, WritesFramesOfTheDesktopBurning) {
     ASSERT_GT(GetTempPathA(sizeof temporary, temporary), 0u);
     const std::string folder = std::string(temporary) + "pyrelume-host-frames";
     const int frames = 40;
-    ChildProcess host;
-    ASSERT_TRUE(host.start(std::string("\"") + PYRELUME_HOST_PATH + "\" --module \"" +
-                           PYRELUME_MODULE_PATH + "\" --headless --frames " +
-                           std::to_string(frames) + " --frame-time 0.05 --out \"" + folder +
-                           "\" --setting BurnDelay=2 --setting BurnSpeed=70"));
-    // The setup waits a second, and wine may take some more to move a
-    // window that covers the screen.
-    const long status = host.finish(120000);
-    desktop.hide();
-    deleteSettingsKey();
-    ASSERT_EQ(status, 0) << "-1: the host did not end";
-
-    Picture first;
-    Picture last;
-    ASSERT_TRUE(readPng(framePath(folder, 0), first));
-    ASSERT_TRUE(readPng(framePath(folder, frames - 1), last));
-    ASSERT_EQ(first.width, desktop.width);
-    ASSERT_EQ(first.height, desktop.height);
     // PNG rows run top down: turn them into the bottom-up RGBA of a frame.
     auto bottomUp = [](const Picture& picture) {
         Frame frame{picture.width, picture.height, {}};
@@ -272,11 +264,33 @@ TEST(HostProgram, WritesFramesOfTheDesktopBurning) {
         }
         return frame;
     };
-    const Frame firstFrame = bottomUp(first);
-    knowndesktop::expectPicture(firstFrame.rgba.data(), firstFrame.width, firstFrame.height,
-                                "the host's first frame", false);
-    EXPECT_EQ(changedPixels(firstFrame), 0u);
-    EXPECT_GT(changedPixels(bottomUp(last)), flamePixels);
+    Frame lastFrame;
+    for (int run = 0; run < 3 && changedPixels(lastFrame) <= flamePixels; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        ChildProcess host;
+        ASSERT_TRUE(host.start(std::string("\"") + PYRELUME_HOST_PATH + "\" --module \"" +
+                               PYRELUME_MODULE_PATH + "\" --headless --frames " +
+                               std::to_string(frames) + " --frame-time 0.05 --out \"" + folder +
+                               "\" --setting BurnDelay=2 --setting BurnSpeed=70"));
+        // The setup waits a second, and wine may take some more to move a
+        // window that covers the screen.
+        ASSERT_EQ(host.finish(120000), 0) << "-1: the host did not end";
+
+        Picture first;
+        Picture last;
+        ASSERT_TRUE(readPng(framePath(folder, 0), first));
+        ASSERT_TRUE(readPng(framePath(folder, frames - 1), last));
+        ASSERT_EQ(first.width, desktop.width);
+        ASSERT_EQ(first.height, desktop.height);
+        const Frame firstFrame = bottomUp(first);
+        knowndesktop::expectPicture(firstFrame.rgba.data(), firstFrame.width, firstFrame.height,
+                                    "the host's first frame", false);
+        EXPECT_EQ(changedPixels(firstFrame), 0u);
+        lastFrame = bottomUp(last);
+    }
+    desktop.hide();
+    deleteSettingsKey();
+    EXPECT_GT(changedPixels(lastFrame), flamePixels);
     for (int frame = 0; frame < frames; ++frame) DeleteFileA(framePath(folder, frame).c_str());
     RemoveDirectoryA(folder.c_str());
 }
