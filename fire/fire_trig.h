@@ -18,33 +18,32 @@ constexpr double halfPiMiddle = 0x1.0b4611a600000p-34;
 constexpr double halfPiLow = 0x1.3198a2e037073p-69;
 constexpr double twoOverPi = 0x1.45f306dc9c883p-1;
 
-// Taylor series, which for |r| <= pi/4 leave out less than 1e-19.
+// Taylor series, which for |r| <= pi/4 leave out less than 1e-19: the
+// coefficients of z = r^2 from the highest power down, after the first terms.
+constexpr double sineTerms[] = {1.0 / 355687428096000.0, -1.0 / 1307674368000.0,  // 1/17!, -1/15!
+                                1.0 / 6227020800.0,      -1.0 / 39916800.0,
+                                1.0 / 362880.0,          -1.0 / 5040.0,
+                                1.0 / 120.0,             -1.0 / 6.0};
+constexpr double cosineTerms[] = {-1.0 / 6402373705728000.0, 1.0 / 20922789888000.0,  // -1/18!, 1/16!
+                                  -1.0 / 87178291200.0,      1.0 / 479001600.0,
+                                  -1.0 / 3628800.0,          1.0 / 40320.0,
+                                  -1.0 / 720.0,              1.0 / 24.0};
+
+inline double series(const double (&terms)[8], double z) {
+    double sum = terms[0];
+    for (int i = 1; i < 8; ++i) sum = sum * z + terms[i];
+    return sum;
+}
+
 inline double sineNear(double r) {
     const double z = r * r;
-    double sum = 1.0 / 355687428096000.0;  // 1/17!
-    sum = sum * z - 1.0 / 1307674368000.0;
-    sum = sum * z + 1.0 / 6227020800.0;
-    sum = sum * z - 1.0 / 39916800.0;
-    sum = sum * z + 1.0 / 362880.0;
-    sum = sum * z - 1.0 / 5040.0;
-    sum = sum * z + 1.0 / 120.0;
-    sum = sum * z - 1.0 / 6.0;
-    return r + r * z * sum;
+    return r + r * z * series(sineTerms, z);
 }
 
 inline double cosineNear(double r) {
     const double z = r * r;
-    double sum = -1.0 / 6402373705728000.0;  // -1/18!
-    sum = sum * z + 1.0 / 20922789888000.0;
-    sum = sum * z - 1.0 / 87178291200.0;
-    sum = sum * z + 1.0 / 479001600.0;
-    sum = sum * z - 1.0 / 3628800.0;
-    sum = sum * z + 1.0 / 40320.0;
-    sum = sum * z - 1.0 / 720.0;
-    sum = sum * z + 1.0 / 24.0;
-    const double half = 0.5 * z;
     // 1 - z/2 last, so the large terms meet once.
-    return (1.0 - half) + z * z * sum;
+    return (1.0 - 0.5 * z) + z * z * series(cosineTerms, z);
 }
 
 // x = k * pi/2 + r with |r| <= pi/4 (a hair more at the rounding's edges);
