@@ -14,14 +14,14 @@
 # reaching those sources (proxies, and release files it takes however old)
 # that a new root's apt must share.
 set -euo pipefail
-if [ "$1" = --options ]; then
+if [ "${1:-}" = --options ]; then
   for option in Acquire::http::Proxy Acquire::https::Proxy Acquire::Check-Valid-Until Acquire::Check-Date; do
     value=$(apt-config dump --format '%v%n' "$option" | head -n 1)
     [ -z "$value" ] || echo "$option \"$value\";"
   done
   exit 0
 fi
-suite=$1
+suite=${1:?usage: apt-sources.sh SUITE [FILE] | --options}
 given=${2:-}
 
 files=()

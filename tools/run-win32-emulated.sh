@@ -83,6 +83,9 @@ mount -t devtmpfs dev /dev
 for module in $modules; do insmod /modules/$module.ko; done
 options=trans=virtio,version=9p2000.L,msize=512000,cache=loose
 mount -t 9p -o $options root /root
+# /tmp first, as the repository may lie under it.
+mount -t tmpfs tmp /root/tmp
+mkdir -p /root$repo
 mount -t 9p -o $options work /root$repo
 mount -t proc proc /root/proc
 mount -t sysfs sys /root/sys
@@ -90,7 +93,6 @@ mount -t devtmpfs dev /root/dev
 mkdir -p /root/dev/pts /root/dev/shm
 mount -t devpts devpts /root/dev/pts
 mount -t tmpfs shm /root/dev/shm
-mount -t tmpfs tmp /root/tmp
 echo "guest: user space after $(cut -d' ' -f1 /proc/uptime) s"
 chroot /root /bin/bash "$run"
 echo $? >"/root$run.status"
