@@ -1,9 +1,11 @@
 # Checks a built Windows module as the host and users will get it: the
 # expected machine, exactly the listed exports under their plain names, no
 # imports beyond Windows' own libraries, and no debug information. With
-# NO_EXPORTS, a program that exports nothing: the screen saver.
+# NO_EXPORTS, a program that exports nothing: the screen saver. With
+# NARROW_VECTORS, no instruction uses a register wider than SSE's (ymm, zmm)
+# or AVX-512's masks: code that no test here can execute.
 #   cmake -DMODULE=<file> -DOBJDUMP=<objdump> -DFORMAT=<pei-i386|pei-x86-64> [-DNO_EXPORTS=ON]
-#         -P check_windows_module.cmake
+#         [-DNARROW_VECTORS=ON] -P check_windows_module.cmake
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/module_exports.cmake)
 
@@ -67,6 +69,14 @@ if(debug)
   list(REMOVE_DUPLICATES debug)
   list(JOIN debug "" debug)
   list(APPEND failures "debug sections remain:${debug}")
+endif()
+
+if(NARROW_VECTORS)
+  execute_process(COMMAND ${OBJDUMP} -d ${MODULE}
+                  COMMAND grep -cE "%(ymm|zmm)[0-9]|%k[0-7]\\b" OUTPUT_VARIABLE wide OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT wide EQUAL 0)
+    list(APPEND failures "${wide} instructions use registers wider than SSE's")
+  endif()
 endif()
 
 if(failures)

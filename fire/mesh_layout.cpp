@@ -1,8 +1,8 @@
 // The warp mesh's starting shape: a smooth ripple of a few pixels on the
-// interior vertices, the same every run (no random draws).
-#include <cmath>
-
+// interior vertices, the same every run (no random draws) and on every build
+// (sines and cosines of our own, not the C library's).
 #include "fire/fire_state.h"
+#include "fire/fire_trig.h"
 
 void FireState::layoutMesh() {
     // The increments are single-precision constants; the sums stay double.
@@ -21,10 +21,12 @@ void FireState::layoutMesh() {
                 vertex.x = static_cast<float>(gridX);
                 vertex.y = static_cast<float>(gridY);
             } else {
-                vertex.x = static_cast<float>(gridX + std::sin(p1 - c) + std::sin(p3 - r) +
-                                              std::cos(r + p1) - std::cos(c + p3));
-                vertex.y = static_cast<float>(gridY + std::sin(p0 - r) + std::cos(r + p0) +
-                                              std::sin(p2 - c) - std::cos(c + p2));
+                using firetrig::cosine;
+                using firetrig::sine;
+                vertex.x = static_cast<float>(gridX + sine(p1 - c) + sine(p3 - r) + cosine(r + p1) -
+                                              cosine(c + p3));
+                vertex.y = static_cast<float>(gridY + sine(p0 - r) + cosine(r + p0) + sine(p2 - c) -
+                                              cosine(c + p2));
             }
             vertex.vx = 0.0f;
             vertex.vy = 0.0f;

@@ -5,7 +5,7 @@
 
 enum class VectorPath {
     sse2,    // what every build assumes (plain code where there is no SSE2)
-    avx512,  // AVX-512 F, BW and VBMI, where the processor has them
+    avx512,  // AVX-512 F, BW and VBMI, where the processor has them (64-bit builds only)
 };
 
 bool vectorPathAvailable(VectorPath path);

@@ -6,13 +6,25 @@
 # own, and a process table of its own), so that the tests can use nothing
 # but what the installer brought.
 # Needs root. Takes about as long as a CI run plus the installs.
-#   check-minimal-debian.sh [CACHE_DIR]   default /var/cache/pyrelume-minimal
-# The bare root is kept in CACHE_DIR as a tarball for the next run; each run
-# starts from it afresh and removes its copy at the end.
+#   check-minimal-debian.sh [--sources FILE] [CACHE_DIR]
+# CACHE_DIR defaults to /var/cache/pyrelume-minimal. The package sources are
+# this machine's own (its apt configuration), or FILE's (apt's .list or
+# .sources style; default PYRELUME_APT_SOURCES). The bare root is kept in
+# CACHE_DIR as a tarball, under a key of those sources, for the next run;
+# each run starts from it afresh and removes its copy at the end.
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
+sources_file=${PYRELUME_APT_SOURCES:-}
+if [ "${1:-}" = "--sources" ]; then
+  sources_file=$2
+  shift 2
+fi
 cache=${1:-/var/cache/pyrelume-minimal}
-mirror=http://deb.debian.org/debian
+sources=$("$source/tools/apt-sources.sh" bookworm $sources_file)
+# debootstrap takes one place: the first that carries the release itself.
+mirror=$(awk '$3 == "bookworm" {print $2; exit}' <<<"$sources")
+[ -n "$mirror" ] || { echo "check-minimal-debian: no source carries bookworm itself" >&2; exit 2; }
+key=$(sha256sum <<<"$sources" | cut -c1-16)
 if [ "$(id -u)" -ne 0 ]; then
   echo "check-minimal-debian: debootstrap, chroot and namespaces need root" >&2
   exit 2
@@ -22,7 +34,7 @@ for tool in debootstrap unshare; do
 done
 
 mkdir -p "$cache"
-if [ ! -f "$cache/bookworm-minbase.tar.gz" ]; then
+if [ ! -f "$cache/bookworm-minbase.tar.gz" ] || [ "$(cat "$cache/bookworm-minbase.key" 2>/dev/null)" != "$key" ]; then
   echo "=== making a minimal Debian 12 root"
   fresh=$(mktemp -d /var/tmp/pyrelume-debootstrap.XXXXXX)
   debootstrap --variant=minbase bookworm "$fresh" "$mirror" >"$cache/debootstrap.log" 2>&1 || {
@@ -30,14 +42,12 @@ if [ ! -f "$cache/bookworm-minbase.tar.gz" ]; then
     rm -rf "$fresh"
     exit 1
   }
-  # The same suites as a Debian 12 machine, so package versions agree.
-  cat >"$fresh/etc/apt/sources.list" <<EOF
-deb $mirror bookworm main
-deb $mirror bookworm-updates main
-deb http://deb.debian.org/debian-security bookworm-security main
-EOF
+  # The same suites as this machine, so package versions agree.
+  echo "$sources" >"$fresh/etc/apt/sources.list"
+  "$source/tools/apt-sources.sh" --options >"$fresh/etc/apt/apt.conf.d/50pyrelume-machine"
   tar -C "$fresh" -czf "$cache/bookworm-minbase.tar.gz.part" .
   mv "$cache/bookworm-minbase.tar.gz.part" "$cache/bookworm-minbase.tar.gz"
+  echo "$key" >"$cache/bookworm-minbase.key"
   rm -rf "$fresh"
 fi
 

@@ -2,26 +2,49 @@
 # Runs the 32-bit Windows files in an emulated machine: this machine's kernel
 # cannot execute 32-bit programs, but Debian's stock kernel can, booted by qemu
 # under software emulation over an i386 Debian root that holds wine32.
-#   run-win32-emulated.sh [CTEST_ARGUMENTS...]
-# Builds the win32 preset (the shipped module) and the win32-tests preset (the
-# test programs, which load that module), then runs the test programs' ctest
-# inside the machine, with the arguments given. The kernel, its initramfs and
-# the root are made from Debian's packages on the first run and kept in
-# PYRELUME_EMU32_CACHE (default /var/cache/pyrelume-emu32) for the next.
-#   run-win32-emulated.sh --prepare   only makes what the cache lacks
-#   run-win32-emulated.sh --script FILE   runs FILE, a bash script under the
-#                                         repository, inside instead
+#   run-win32-emulated.sh [--sources FILE] [CTEST_ARGUMENTS...]
+# Builds the win32 preset (the shipped files) and the win32-tests preset (the
+# test programs, which run those files), runs the checks that need this
+# machine's tools here, then the test programs' ctest inside the machine, with
+# the arguments given. What ships is what runs: the shipped files' sha256
+# sums are taken here and checked inside before and after the tests.
+# The kernel, its initramfs, the root and a fresh wine prefix are made on the
+# first run and kept in PYRELUME_EMU32_CACHE (default
+# /var/cache/pyrelume-emu32), each under a key of what it is made from, so a
+# warm machine pays only the tests.
+#   --sources FILE   package sources for the root (apt's .list or .sources
+#                    style; default PYRELUME_APT_SOURCES, else this machine's
+#                    own apt configuration)
+#   --prepare        only makes what the cache lacks
+#   --script FILE    runs FILE, a bash script under the repository, inside
+#                    instead of the tests
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cache=${PYRELUME_EMU32_CACHE:-/var/cache/pyrelume-emu32}
 suite=bookworm
-sources=("deb http://deb.debian.org/debian $suite main"
-         "deb http://deb.debian.org/debian $suite-updates main"
-         "deb http://deb.debian.org/debian-security $suite-security main")
-# What the tests run with inside: a shell and its tools, wine32, an X server
-# with Mesa's software GL, and ctest.
+sources_file=${PYRELUME_APT_SOURCES:-}
+mode=test
+while [ $# -gt 0 ]; do
+  case "$1" in
+  --sources) sources_file=$2; shift 2 ;;
+  --prepare) mode=prepare; shift ;;
+  --script) mode=script; guest_script=$(realpath "$2"); shift 2 ;;
+  *) break ;;
+  esac
+done
+mapfile -t sources < <("$repo/tools/apt-sources.sh" "$suite" $sources_file)
+[ ${#sources[@]} -gt 0 ] || exit 1
+# The machine's own ways of reaching those sources hold for the root's
+# downloads too.
+apt_options=()
+while read -r option; do apt_options+=(--aptopt="$option"); done < <("$repo/tools/apt-sources.sh" --options)
+# What the tests run with inside: a shell and its tools, wine32 with wine's
+# own MS Sans Serif (the dialog's texts fit in Windows' widths), an X server
+# with Mesa's software GL, Xorg's dummy driver and xrandr for the several
+# monitors, and ctest.
 root_packages=(bash dash coreutils sed grep findutils util-linux mount procps diffutils
-               wine wine32 libwine xvfb xauth x11-utils libgl1 libglx-mesa0 libgl1-mesa-dri cmake)
+               wine wine32 libwine fonts-wine xvfb xauth x11-utils libgl1 libglx-mesa0 libgl1-mesa-dri
+               xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils cmake)
 # The stock kernel keeps virtio and 9p in modules; they load in this order.
 kernel_modules=(virtio_ring virtio virtio_pci_modern_dev virtio_pci_legacy_dev virtio_pci
                 netfs fscache 9pnet 9pnet_virtio 9p)
@@ -34,13 +57,13 @@ say() { echo "[$(date +%T)] $*" >&2; }
 # The stock kernel, unpacked from its package rather than installed, and an
 # initramfs of busybox that mounts the root and the repository over 9p.
 prepare_kernel() {
-  local dir=$cache/kernel stamp
-  stamp=$({ declare -f prepare_kernel; echo "${kernel_modules[*]}"; } | sha256sum | cut -c1-16)
+  local dir=$cache/kernel stamp image
+  image=$(apt-cache depends linux-image-amd64 | awk '/Depends: linux-image-/ {print $2; exit}')
+  stamp=$({ declare -f prepare_kernel; echo "${kernel_modules[*]}"; apt-cache show --no-all-versions "$image" |
+            grep '^SHA256:'; sha256sum /bin/busybox; } | sha256sum | cut -c1-16)
   [ "$(cat "$dir/stamp" 2>/dev/null)" = "$stamp" ] && return 0
   say "making the kernel and its initramfs in $dir"
   rm -rf "$dir" && mkdir -p "$dir/unpacked" "$dir/initramfs/bin" "$dir/initramfs/modules"
-  local image
-  image=$(apt-cache depends linux-image-amd64 | awk '/Depends: linux-image-/ {print $2; exit}')
   (cd "$dir" && apt-get download -q -o APT::Sandbox::User=root "$image" >/dev/null)
   dpkg-deb -x "$dir"/"$image"_*.deb "$dir/unpacked"
   cp "$dir"/unpacked/boot/vmlinuz-* "$dir/vmlinuz"
@@ -63,6 +86,9 @@ mount -t devtmpfs dev /dev
 for module in $modules; do insmod /modules/$module.ko; done
 options=trans=virtio,version=9p2000.L,msize=512000,cache=loose
 mount -t 9p -o $options root /root
+# /tmp first, as the repository may lie under it.
+mount -t tmpfs tmp /root/tmp
+mkdir -p /root$repo
 mount -t 9p -o $options work /root$repo
 mount -t proc proc /root/proc
 mount -t sysfs sys /root/sys
@@ -70,7 +96,6 @@ mount -t devtmpfs dev /root/dev
 mkdir -p /root/dev/pts /root/dev/shm
 mount -t devpts devpts /root/dev/pts
 mount -t tmpfs shm /root/dev/shm
-mount -t tmpfs tmp /root/tmp
 echo "guest: user space after $(cut -d' ' -f1 /proc/uptime) s"
 chroot /root /bin/bash "$run"
 echo $? >"/root$run.status"
@@ -89,14 +114,15 @@ EOF
 # by hand: its alternatives links and its built-in zlib1.dll.
 prepare_root() {
   local dir=$cache/root-i386 stamp
-  stamp=$(printf '%s\n' "${root_packages[@]}" "${sources[@]}" | sha256sum | cut -c1-16)
+  stamp=$({ declare -f prepare_root; printf '%s\n' "${root_packages[@]}" "${sources[@]}"; } |
+          sha256sum | cut -c1-16)
   [ "$(cat "$dir.stamp" 2>/dev/null)" = "$stamp" ] && return 0
   say "making the i386 root in $dir"
   rm -rf "$dir" "$dir.stamp"
   local packages
   packages=$(IFS=,; echo "${root_packages[*]}")
   mmdebstrap --quiet --variant=extract --architectures=i386 --mode=root --include="$packages" \
-    "$suite" "$dir" "${sources[@]}"
+    "${apt_options[@]}" "$suite" "$dir" "${sources[@]}"
   mkdir -p "$dir/proc" "$dir/sys"
   local app
   for app in wine wineserver wineboot winecfg winedbg winepath regedit regsvr32 msiexec wineconsole; do
@@ -138,15 +164,60 @@ run_guest() {
   return "$(cat "$script.status")"
 }
 
+# Where the guest keeps the fresh wine prefix that the tests copy: in the
+# root, so it goes when the root is remade.
+template=/var/cache/pyrelume/wineprefix-win32
+work=$repo/build-win32-tests
+
+# What every guest script starts with.
+guest_preamble() {
+  echo 'export PATH=/usr/bin:/bin:/usr/sbin:/sbin HOME=/tmp/home LANG=C.UTF-8 WINEARCH=win32'
+  echo 'mkdir -p "$HOME"'
+  printf 'support=%q/tests/support template=%q\n' "$repo" "$template"
+}
+
+# A fresh 32-bit wine prefix, made once in the machine (minutes under
+# emulation) and kept under a key of the root and of the code that makes it.
+# wine gives up waiting for its setup after five minutes, which a loaded
+# machine can pass, but the setup goes on and ends: wait for it, not for
+# wineboot.
+prepare_prefix() {
+  local key made_by script=$work/emulated-prefix.sh
+  made_by=$(cat <<'EOF'
+state=/tmp/template-state
+made=/tmp/template-prefix
+"$support/xvfb_fixture.sh" start "$state"
+(. "$support/wine_environment.sh" "$state" "$made"
+ wineboot --init >/dev/null 2>&1 || echo "wineboot ended with $?; waiting for the setup"
+ wineserver -w)
+"$support/xvfb_fixture.sh" stop "$state"
+[ -e "$made/drive_c/windows/system32/kernel32.dll" ] && [ -s "$made/system.reg" ] || exit 1
+rm -rf "$template" "$template.new" "$template.key"
+mkdir -p "${template%/*}"
+cp -a "$made" "$template.new" && mv "$template.new" "$template" && echo "$key" >"$template.key"
+echo "prefix made after $(cut -d' ' -f1 /proc/uptime) s of uptime"
+EOF
+)
+  key=$({ cat "$cache/root-i386.stamp"; cat "$repo/tests/support/wine_environment.sh"; echo "$made_by"; } |
+        sha256sum | cut -c1-16)
+  [ "$(cat "$cache/root-i386$template.key" 2>/dev/null)" = "$key" ] &&
+    [ -e "$cache/root-i386$template/system.reg" ] && return 0
+  say "making the wine prefix that the tests copy"
+  mkdir -p "$work"
+  { guest_preamble; printf 'key=%q\n' "$key"; echo "$made_by"; } >"$script"
+  run_guest "$script"
+}
+
 mkdir -p "$cache"
 start=$SECONDS
 prepare_kernel
 prepare_root
+prepare_prefix
 say "cache ready after $((SECONDS - start)) s"
-[ "${1:-}" = "--prepare" ] && exit 0
-if [ "${1:-}" = "--script" ]; then
+[ "$mode" = prepare ] && exit 0
+if [ "$mode" = script ]; then
   status=0
-  run_guest "$(realpath "$2")" || status=$?
+  run_guest "$guest_script" || status=$?
   say "done after $((SECONDS - start)) s, status $status"
   exit "$status"
 fi
@@ -155,41 +226,35 @@ for preset in win32 win32-tests; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
+say "built after $((SECONDS - start)) s"
 
-script=$repo/build-win32-tests/emulated-run.sh
-{
-  echo 'export PATH=/usr/bin:/bin:/usr/sbin:/sbin HOME=/tmp/home LANG=C.UTF-8 WINEARCH=win32'
-  echo 'mkdir -p "$HOME"'
-  # Making a wine prefix takes minutes in here: the tests' wine fixture
-  # copies one made on the first run and kept in the root. wine gives up
-  # waiting for its setup after five minutes, which a loaded machine can
-  # pass, but the setup goes on and ends: wait for it, not for wineboot.
-  printf 'support=%q/tests/support\n' "$repo"
-  cat <<'EOF'
-export WINE_PREFIX_TEMPLATE=/var/cache/pyrelume/wineprefix-win32
-if [ ! -e "$WINE_PREFIX_TEMPLATE/system.reg" ]; then
-  echo "making the wine prefix that the runs copy"
-  state=/tmp/template-state
-  made=/tmp/template-prefix
-  "$support/xvfb_fixture.sh" start "$state"
-  (. "$support/wine_environment.sh" "$state" "$made"
-   wineboot --init >/dev/null 2>&1 || echo "wineboot ended with $?; waiting for the setup"
-   wineserver -w)
-  "$support/xvfb_fixture.sh" stop "$state"
-  if [ -e "$made/drive_c/windows/system32/kernel32.dll" ] && [ -s "$made/system.reg" ]; then
-    rm -rf "$WINE_PREFIX_TEMPLATE" "$WINE_PREFIX_TEMPLATE.new"
-    cp -a "$made" "$WINE_PREFIX_TEMPLATE.new" && mv "$WINE_PREFIX_TEMPLATE.new" "$WINE_PREFIX_TEMPLATE"
-  fi
-  echo "prefix made after $(cut -d' ' -f1 /proc/uptime) s of uptime"
-fi
-EOF
-  # The module file checks use this machine's own tools; the win32 preset
-  # runs them here.
-  printf 'cd %q && ctest --test-dir build-win32-tests --output-on-failure -E "^module_"' "$repo"
-  printf ' %q' "$@"
-  echo
-} >"$script"
+# The shipped files, by their sums: the tests inside run these bytes.
+shipped=(pyrelume.qk4m pyrelume.scr pyrelume-setup.exe)
+(cd "$repo/build-win32" && sha256sum "${shipped[@]}") >"$work/shipped.sha256"
+sed 's/^/shipped: /' "$work/shipped.sha256" >&2
+# The checks of those files that need this machine's tools run here.
 status=0
+ctest --test-dir "$work" --output-on-failure -L build-machine || status=$?
+
+script=$work/emulated-run.sh
+{
+  guest_preamble
+  printf 'cd %q\n' "$repo"
+  cat <<'EOF'
+export WINE_PREFIX_TEMPLATE=$template
+check_shipped() {
+  (cd build-win32 && sha256sum --quiet --check ../build-win32-tests/shipped.sha256) ||
+    { echo "the shipped files are not the ones built" >&2; return 1; }
+}
+check_shipped || exit 1
+status=0
+EOF
+  printf 'ctest --test-dir build-win32-tests --output-on-failure -LE build-machine'
+  printf ' %q' "$@"
+  echo ' || status=$?'
+  echo 'check_shipped || status=1'
+  echo 'exit $status'
+} >"$script"
 run_guest "$script" || status=$?
 say "done after $((SECONDS - start)) s, status $status"
 exit "$status"

@@ -5,8 +5,8 @@
 # it makes, runs the 64-bit build's tests under wine, runs the fuzz targets
 # for a bounded time (tools/fuzz.sh), and checks that the
 # installer alone brings everything the builds used. ctest starts and stops
-# its own Xvfb for the tests that need a display. PYRELUME_EMU32=1 adds the
-# 32-bit build's fire tests, run in an emulated machine.
+# its own Xvfb for the tests that need a display. The shipped 32-bit files
+# (module, saver, installer) run their tests in an emulated machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -40,6 +40,17 @@ for preset in win32 win64; do
   record "$executed" cmake --build --preset "$preset" -j "$jobs"
   record --sample "$executed" ctest --preset "$preset" -j "$jobs"
 done
+# The shipped 32-bit files, byte for byte, in an emulated machine (this
+# kernel cannot run 32-bit programs): the fire's golden digests, the module
+# loaded by name and driven through its exports, the Windows host, the
+# dialog, the saver, and the installer with the saver it installs. What the
+# machine is made of (kernel, root, a fresh wine prefix) is kept in a cache
+# under a key of its contents. Making it runs apt, whose helpers depend on
+# the machine, not on us (as with the fuzz sources below): it is not
+# recorded.
+echo "=== win32 tests in an emulated machine"
+tools/run-win32-emulated.sh --prepare
+record --sample "$executed" tools/run-win32-emulated.sh
 # The parsers of outside bytes under libFuzzer, a minute each, two at a
 # time; a crash fails the run. LeakSanitizer cannot work under a tracer, so
 # this run is recorded by sampling.
@@ -48,15 +59,9 @@ done
 echo "=== fuzz"
 tools/fuzz.sh --fetch-sources || true
 record --sample "$executed" tools/fuzz.sh
-# The shipped 32-bit files run only in an emulated machine, which takes
-# minutes more: on request, the fire's golden digests there.
-if [ "${PYRELUME_EMU32:-0}" = 1 ]; then
-  echo "=== win32 tests in an emulated machine"
-  tools/run-win32-emulated.sh -R 'fire_|sparks|warp|burners'
-fi
 # Everything these builds read, load and run must come from the installer,
 # so a fresh machine gets as far as this one did.
 echo "=== fresh-machine check"
 tools/check-fresh-machine.sh --executed "$executed" tools/install-deps.sh \
-  build build-asan build-fuzz build-win32 build-win64
+  build build-asan build-fuzz build-win32 build-win64 build-win32-tests
 echo "all tests passed; for Windows: build-win32/pyrelume.qk4m, pyrelume.scr and pyrelume-setup.exe"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fire/fire_state.h"
+#include "fire/fire_trig.h"
 #include "fire/module_random.h"
 #include "fixtures/fire_fixture.h"
 
@@ -231,9 +232,7 @@ TEST(MeshLayout, BorderOnGridInteriorRippledAtRest) {
     EXPECT_NEAR(first.y, 25.16479f, 1e-4f);
 }
 
-// The starting shape bit for bit, on every build: C libraries differ in the
-// last bit of a few of the sines and cosines it takes (glibc and mingw-w64's
-// do), which the rounding to float must keep absorbing.
+// The starting shape bit for bit, on every build.
 TEST(MeshLayout, GoldenBitsAtEachResolution) {
     const uint64_t golden[] = {0xac51f57ff9687e91ull, 0xad4d7c81fe53893bull, 0x46fa29e25d29eea0ull};
     for (int32_t fireRes : {0, 1, 2}) {
@@ -244,6 +243,46 @@ TEST(MeshLayout, GoldenBitsAtEachResolution) {
             << "fireRes " << fireRes << std::hex << ": 0x" << hash.value;
     }
 }
+
+// The sines and cosines are the fire's own so that the shape is the same on
+// every build; the golden bits above are what the formula gives with
+// Linux's C library, which is held here where that library is at hand.
+#if defined(__GLIBC__)
+uint64_t unitsApart(double a, double b) {
+    int64_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof a);
+    std::memcpy(&y, &b, sizeof b);
+    return x > y ? static_cast<uint64_t>(x - y) : static_cast<uint64_t>(y - x);
+}
+
+TEST(MeshLayout, OwnSinesAndCosinesWithinTwoUnitsOfGlibcsOverTheMeshsAngles) {
+    for (double x = -15.0; x < 30.0; x += 1.0 / 1024 + 1e-9) {
+        ASSERT_LE(unitsApart(firetrig::sine(x), std::sin(x)), 2u) << "sine " << x;
+        ASSERT_LE(unitsApart(firetrig::cosine(x), std::cos(x)), 2u) << "cosine " << x;
+    }
+}
+
+TEST(MeshLayout, SameBitsAsTheFormulaWithGlibcsSinesAndCosines) {
+    for (int32_t fireRes : {0, 1, 2}) {
+        auto fire = initialisedFire(settingsWith(fireRes));
+        const double s = fire->cellSize;
+        double p0 = 0.0, p1 = 0.0, p2 = 0.0, p3 = 0.0;
+        for (int r = 0; r < meshRows; ++r) {
+            for (int c = 0; c < meshColumns; ++c) {
+                p0 += 0.087f, p1 += 0.085f, p2 += 0.083f, p3 += 0.081f;
+                if (c == 0 || c == meshColumns - 1 || r == 0 || r == meshRows - 1) continue;
+                const MeshVertex& v = fire->mesh[meshRows * c + r];
+                const float x = static_cast<float>(c * s + std::sin(p1 - c) + std::sin(p3 - r) +
+                                                   std::cos(r + p1) - std::cos(c + p3));
+                const float y = static_cast<float>(r * s + std::sin(p0 - r) + std::cos(r + p0) +
+                                                   std::sin(p2 - c) - std::cos(c + p2));
+                EXPECT_EQ(v.x, x) << "fireRes " << fireRes << ", vertex " << c << "," << r;
+                EXPECT_EQ(v.y, y) << "fireRes " << fireRes << ", vertex " << c << "," << r;
+            }
+        }
+    }
+}
+#endif
 
 TEST(FireShutdown, RunsTwiceAndLeavesEveryPointerNull) {
     auto fire = initialisedFire(settingsWith(0));

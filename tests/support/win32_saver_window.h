@@ -28,13 +28,14 @@ inline void takeMessages() {
 }
 
 // Our windows may be what the saver's sent messages wait for (activation,
-// the preview's parent, the dialog's owner): every wait takes them.
+// the preview's parent, the dialog's owner): every wait takes them. The
+// seconds are as natively; an emulated build's programs get more.
 template <typename Condition>
 bool untilTrue(Condition condition, double seconds = 60.0) {
     return eventually([&] {
         takeMessages();
         return condition();
-    }, seconds);
+    }, seconds * PYRELUME_WINE_SLOWNESS);
 }
 
 struct SaverSearch {

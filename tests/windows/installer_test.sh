@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Windows installer in a wine prefix of its own, made afresh: a silent
 # install puts the saver in the system folder, where Windows lists savers,
-# and the module and the help page where the module's Help button looks,
-# with the module's path recorded, an uninstall entry and the saver made
-# the current one; the installed saver runs from there; a silent uninstall
-# leaves no file, no record and no entry, and the user's settings as they were.
+# and the module and the help page where the module's Help button looks (the
+# saver and the module the very files built beside the installer), with the
+# module's path recorded, an uninstall entry and the saver made the current
+# one; the installed saver runs from there until a pointer move ends it; a
+# silent uninstall leaves no file, no record and no entry, and the user's
+# settings as they were.
 #   installer_test.sh STATE_DIR PREFIX SETUP DEFINES HELP_PAGE SAVER_TEST
 # STATE_DIR is the Xvfb fixture's; DEFINES the installer's product.nsh.
 set -euo pipefail
@@ -49,7 +51,13 @@ installed_files() {
 wineserver -k 2>/dev/null || true
 rm -rf "$prefix"
 mkdir -p "$prefix"
-wineboot --init >"$state/installer-wineboot.log" 2>&1 || { cat "$state/installer-wineboot.log" >&2; fail "wineboot"; }
+# Where making a prefix is slow (the emulated 32-bit machine), a fresh one
+# made once beforehand is copied.
+if [ -e "${WINE_PREFIX_TEMPLATE:-}/system.reg" ]; then
+  cp -a "$WINE_PREFIX_TEMPLATE/." "$prefix/"
+else
+  wineboot --init >"$state/installer-wineboot.log" 2>&1 || { cat "$state/installer-wineboot.log" >&2; fail "wineboot"; }
+fi
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 wineserver -w
 # Every process of this prefix, and so every window it showed, ends with
@@ -64,6 +72,11 @@ windows_path_exists "$help" || fail "the dialog's help page $help is missing"
 help_unix=$(winepath -u "$help" 2>/dev/null)
 cmp -s "$help_unix" "$help_page" || fail "$help is not the help page"
 windows_path_exists "$saver" || fail "no $saver, where Windows lists screen savers"
+# The installer carries the very files built beside it.
+shipped=$(dirname "$setup")
+cmp -s "$(winepath -u "$saver" 2>/dev/null)" "$shipped/pyrelume.scr" || fail "$saver is not the built saver"
+cmp -s "$(winepath -u "$folder\\pyrelume.qk4m" 2>/dev/null)" "$shipped/pyrelume.qk4m" ||
+  fail "the installed module is not the built one"
 wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 || fail "no uninstall entry"
 recorded=$(wine reg query "$record_key" /v "$(define RECORD_VALUE)" 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
 [ -n "$recorded" ] && [ "$(winepath -u "$recorded")" = "$(winepath -u "$folder\\pyrelume.qk4m")" ] ||
@@ -74,7 +87,8 @@ current=$(wine reg query "$desktop_key" /v SCRNSAVE.EXE 2>/dev/null | tr -d '\r'
 
 echo "--- the installed saver, full screen"
 PYRELUME_SAVER="$saver" WINEDEBUG=-all wine "$saver_test" \
-  --gtest_filter=FullScreenRun.ShowsTheDesktopLinedUpThenFire || fail "the installed saver"
+  --gtest_filter='FullScreenRun.ShowsTheDesktopLinedUpThenFire:FullScreenRun.APointerMove*' ||
+  fail "the installed saver"
 wineserver -w
 echo "--- the installed saver, full screen, with the record gone: the fixed folder"
 wine reg delete "$record_key" /v "$(define RECORD_VALUE)" /f >/dev/null 2>&1

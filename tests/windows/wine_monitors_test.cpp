@@ -92,7 +92,7 @@ TEST(SeveralMonitors, EachShowsItsOwnPartLinedUpThenFireAndNeverTheLiveDesktop) 
             all = all && burning[i];
         }
         return all || !faults.empty() || !saver.running();
-    }, 180 * slowness);
+    }, 180);
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_TRUE(drawn[i]) << "the monitor " << describe(shown[i]) << " kept the live desktop's colour";

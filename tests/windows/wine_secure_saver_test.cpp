@@ -66,8 +66,6 @@ public:
     bool written = false;
 };
 
-constexpr double slowness = PYRELUME_WINE_SLOWNESS;
-
 TEST(SecureSaver, ShowsTheWallpaperLinedUpThenFire) {
     ASSERT_EQ(desktopName(), "Screen-saver") << "run on the desktop named Screen-saver";
     const RECT screen = virtualScreen();
@@ -95,7 +93,7 @@ TEST(SecureSaver, ShowsTheWallpaperLinedUpThenFire) {
         if (drawn && !burning && seen.offPicture < seen.pixels / 100) linedUp = true;
         if (linedUp && seen.offPicture > seen.pixels / 200) burning = true;
         return burning || plainPixels > 0 || !saver.running();
-    }, 60 * slowness);
+    }, 60);
     EXPECT_TRUE(drawn) << "the saver never drew";
     EXPECT_EQ(plainPixels, 0u) << "the secure desktop's own picture showed";
     EXPECT_TRUE(linedUp) << "the wallpaper never showed lined up";

@@ -17,14 +17,8 @@ set(CMAKE_DISABLE_FIND_PACKAGE_PythonInterp ON)
 add_subdirectory(${PYRELUME_GTEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
 
-# The module the programs load: this build's own, or a file built elsewhere,
-# such as the shipped 32-bit module that the win32-tests preset names.
-set(PYRELUME_MODULE_UNDER_TEST "" CACHE FILEPATH "Module the Windows tests load (empty: this build's)")
-if(PYRELUME_MODULE_UNDER_TEST)
-  set(MODULE_UNDER_TEST ${PYRELUME_MODULE_UNDER_TEST})
-else()
-  set(MODULE_UNDER_TEST $<TARGET_FILE:pyrelume>)
-endif()
+# The module, saver and installer the programs run: MODULE_UNDER_TEST,
+# SAVER_UNDER_TEST and SETUP_UNDER_TEST (files_under_test.cmake).
 
 # 32-bit programs need a 32-bit prefix, and run here only in an emulated
 # machine (tools/run-win32-emulated.sh), several times slower: their time
@@ -114,14 +108,6 @@ pyrelume_test(wine_saver_test SOURCES windows/wine_saver_test.cpp
   support/win32_known_desktop.cpp support/win32_dialog_driver.cpp support/win32_screen_shot.cpp
   ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
   LIBS pyrelume_png_stored pyrelume_platform)
-# Beside a module under test, the saver shipped with it: the pair is what
-# users get.
-if(PYRELUME_MODULE_UNDER_TEST)
-  get_filename_component(saver_dir ${PYRELUME_MODULE_UNDER_TEST} DIRECTORY)
-  set(SAVER_UNDER_TEST ${saver_dir}/pyrelume.scr)
-else()
-  set(SAVER_UNDER_TEST $<TARGET_FILE:pyrelume_scr>)
-endif()
 target_compile_definitions(wine_saver_test PRIVATE PYRELUME_SAVER_PATH="Z:${SAVER_UNDER_TEST}")
 add_dependencies(wine_saver_test pyrelume pyrelume_scr)
 set_tests_properties(wine_saver_test PROPERTIES RESOURCE_LOCK wine_desktop)
@@ -164,9 +150,10 @@ set_tests_properties(wine_secure_saver_test PROPERTIES FIXTURES_REQUIRED "xvfb;w
 
 # The installer in a fresh wine prefix of its own: install, run, uninstall.
 add_test(NAME wine_installer_test
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/installer_test.sh ${XVFB_STATE}
-          ${CMAKE_CURRENT_BINARY_DIR}/installer-wineprefix ${PYRELUME_SETUP}
+  COMMAND ${WINE_ENV} ${CMAKE_CURRENT_LIST_DIR}/installer_test.sh ${XVFB_STATE}
+          ${WINE_PREFIX}-installer ${SETUP_UNDER_TEST}
           ${PYRELUME_INSTALLER_DEFINES} ${PROJECT_SOURCE_DIR}/resources/help/readme.html
           $<TARGET_FILE:wine_saver_test>)
-set_tests_properties(wine_installer_test PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 600
+math(EXPR limit "600 * ${WINE_SLOWNESS}")
+set_tests_properties(wine_installer_test PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT ${limit}
   RESOURCE_LOCK wine_desktop)
