@@ -152,13 +152,16 @@ constexpr size_t flamePixels = 2000;
 size_t linedUpLimit(const Shot& shot) { return shot.rgb.size() / 3 / 100; }
 
 // The screen's fire hues once the expected one has burned over a good
-// part of a flame, or as they last were when it did not within 30 s.
+// part of a flame, or as they last were when it did not within a minute.
+// A front that starts near an edge may burn too little of the screen; the
+// next comes 5 to 24 s later, so the wait covers several fronts, whatever
+// the seed the module took from the clock.
 FireHues huesOnceBurning(size_t FireHues::*expected) {
     FireHues hues;
     untilTrue([&] {
         hues = countFireHues(takeShot(wholeScreen()));
         return hues.*expected > flamePixels / 2;
-    }, 30);
+    }, 60);
     return hues;
 }
 
