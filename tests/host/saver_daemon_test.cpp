@@ -239,8 +239,11 @@ protected:
     void startDaemon(const DaemonCase& c) {
         std::string program = user.recorder + " " + statusPath();
         if (!c.imageTool) program += " env PYRELUME_IMAGE_TOOL=";
-        // One fast front for the first seconds.
-        program += " " + user.host + " --root --run-setting BurnSpeed=70 --run-setting BurnDelay=50";
+        // Fronts slow enough that a frame with part of the desktop burnt
+        // lasts longer than a look at every monitor takes (at full speed a
+        // fast one scorches a monitor within a second), and one every 5 or
+        // 6 s: a first front that starts off a monitor shows nothing there.
+        program += " " + user.host + " --root --run-setting BurnSpeed=25 --run-setting BurnDelay=2";
         ASSERT_TRUE(user.write(".xscreensaver",
                                std::string("mode:\tone\nselected:\t0\ntimeout:\t0:30:00\nlock:\tFalse\n"
                                            "fade:\tFalse\nunfade:\tFalse\nsplash:\tFalse\n"
