@@ -207,13 +207,13 @@ public:
     static constexpr int32_t maxWordsPerRow = maxFireWidth / 64;
 
     // False, holding nothing, for a buffer larger than the room kept here.
-    bool build(const uint8_t* heatB, int32_t w, const SampleBounds& bounds) {
+    bool build(VectorPath path, const uint8_t* heatB, int32_t w, const SampleBounds& bounds) {
         const int32_t firstRow = static_cast<int32_t>(bounds.firstRow);
         const int32_t rows = static_cast<int32_t>(bounds.lastRow) - firstRow + 1;
         const int32_t wordsPerRow = (w + 63) / 64;
         if (w <= 0 || w > maxFireWidth || rows <= 0 || rows > maxRows) return false;
         rowZero = -firstRow;
-        const bool wide = widestVectorPath() == VectorPath::avx512;
+        const bool wide = path == VectorPath::avx512;
         for (int32_t r = 0; r < rows; ++r) {
             const uint8_t* bytes = heatB + static_cast<std::ptrdiff_t>(r + firstRow) * w;
             for (int32_t k = 0; k < wordsPerRow; ++k) wordAt(k, r) = 0;
@@ -507,7 +507,7 @@ void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) 
 void FireState::warpHeat() {
     if (!ready() || cellSize <= 0 || cellSize > maxCellSize) return;
     ZeroBits zeroBits;
-    const bool described = zeroBits.build(heatBRows, width, sampleBoundsOf(*this));
+    const bool described = zeroBits.build(vectorPath, heatBRows, width, sampleBoundsOf(*this));
     for (int32_t b = 0; b < meshRows - 1; ++b) {
         for (int32_t a = 0; a < meshColumns - 1; ++a) {
             warpBlock(*this, a, b, described ? &zeroBits : nullptr);
@@ -518,6 +518,6 @@ void FireState::warpHeat() {
 void FireState::warpCell(int32_t a, int32_t b) {
     if (!ready() || cellSize <= 0 || cellSize > maxCellSize) return;
     ZeroBits zeroBits;
-    const bool described = zeroBits.build(heatBRows, width, sampleBoundsOf(*this));
+    const bool described = zeroBits.build(vectorPath, heatBRows, width, sampleBoundsOf(*this));
     warpBlock(*this, a, b, described ? &zeroBits : nullptr);
 }
