@@ -17,6 +17,10 @@ constexpr int maxSparks = 64;
 constexpr int meshColumns = 11;
 constexpr int meshRows = 13;
 constexpr int meshVertices = meshColumns * meshRows;
+// The mesh is stored column after column.
+inline MeshVertex& meshVertexAt(MeshVertex* mesh, int32_t column, int32_t row) {
+    return mesh[meshRows * column + row];
+}
 constexpr int coolingSeedSize = 128;
 
 struct FirePreset {

@@ -308,7 +308,9 @@ TEST(VectorPaths, TheLimitBoundsThePathTaken) {
         const VectorPath taken = widestVectorPath();
         EXPECT_TRUE(taken <= limit.path);
         EXPECT_TRUE(vectorPathAvailable(taken));
-        if (vectorPathAvailable(limit.path)) EXPECT_TRUE(taken == limit.path);
+        if (vectorPathAvailable(limit.path)) {
+            EXPECT_TRUE(taken == limit.path);
+        }
     }
     EXPECT_TRUE(widestVectorPath() == firetest::availableVectorPaths().back().path);
 }
