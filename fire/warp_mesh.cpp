@@ -81,6 +81,34 @@ SampleBounds sampleBoundsOf(const FireState& fire) {
                         static_cast<double>(fire.height + 2 * fire.cellSize - 3)};
 }
 
+// The s rows of a block whose top corners are topLeft and topRight, each
+// with its own start and end, out at the block's first pixel: the edges are
+// walked by repeated addition, row after row. The steps along the rows are
+// worked out later, only for rows that are sampled.
+void walkEdges(const MeshVertex& topLeft, const MeshVertex& topRight,
+               const MeshVertex& bottomLeft, const MeshVertex& bottomRight, int32_t s,
+               uint8_t* out, int32_t w, SampleRow* rows) {
+    const float sizeF = static_cast<float>(s);
+    const float leftStepX = (bottomLeft.x - topLeft.x) / sizeF;
+    const float leftStepY = (bottomLeft.y - topLeft.y) / sizeF;
+    const float rightStepX = (bottomRight.x - topRight.x) / sizeF;
+    const float rightStepY = (bottomRight.y - topRight.y) / sizeF;
+    double leftX = topLeft.x, leftY = topLeft.y;
+    double rightX = topRight.x, rightY = topRight.y;
+    for (int32_t t = 0; t < s; ++t) {
+        SampleRow& row = rows[t];
+        row.x = leftX;
+        row.y = leftY;
+        row.endX = rightX;
+        row.endY = rightY;
+        row.out = out + static_cast<std::ptrdiff_t>(t) * w;
+        leftX += leftStepX;
+        leftY += leftStepY;
+        rightX += rightStepX;
+        rightY += rightStepY;
+    }
+}
+
 // Mesh cell (a, b)'s block of heatA, sampled from heatB; zeroBits, when
 // given, must describe heatB as it is.
 void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) {
@@ -93,12 +121,6 @@ void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) 
     const MeshVertex& topRight = meshVertexAt(mesh, a + 1, b);
     const MeshVertex& bottomLeft = meshVertexAt(mesh, a, b + 1);
     const MeshVertex& bottomRight = meshVertexAt(mesh, a + 1, b + 1);
-    const float sizeF = static_cast<float>(s);
-    const float leftStepX = (bottomLeft.x - topLeft.x) / sizeF;
-    const float leftStepY = (bottomLeft.y - topLeft.y) / sizeF;
-    const float rightStepX = (bottomRight.x - topRight.x) / sizeF;
-    const float rightStepY = (bottomRight.y - topRight.y) / sizeF;
-
     const SampleBounds bounds = sampleBoundsOf(fire);
     uint8_t* const out = fire.heatARows + static_cast<std::ptrdiff_t>(b * s) * w + a * s;
 
@@ -114,24 +136,8 @@ void warpBlock(FireState& fire, int32_t a, int32_t b, const ZeroBits* zeroBits) 
         return;
     }
 
-    // The rows of the block, each with its own start and end; the edges are
-    // walked by repeated addition, row after row. The steps along the rows
-    // are worked out only for rows that are sampled.
     SampleRow rows[maxCellSize];
-    double leftX = topLeft.x, leftY = topLeft.y;
-    double rightX = topRight.x, rightY = topRight.y;
-    for (int32_t t = 0; t < s; ++t) {
-        SampleRow& row = rows[t];
-        row.x = leftX;
-        row.y = leftY;
-        row.endX = rightX;
-        row.endY = rightY;
-        row.out = out + static_cast<std::ptrdiff_t>(t) * w;
-        leftX += leftStepX;
-        leftY += leftStepY;
-        rightX += rightStepX;
-        rightY += rightStepY;
-    }
+    walkEdges(topLeft, topRight, bottomLeft, bottomRight, s, out, w, rows);
     // The edges are monotone (see boxAround): with their ends inside, the
     // whole block is; NaN or infinity on an edge reaches its end.
     const SampleRow& first = rows[0];
