@@ -1,8 +1,7 @@
 // step() at each preset, beside a baseline that only copies the bytes a step
 // must read and write: both heat buffers, the RGBA picture and the desktop
 // map. The summary at the end gives step time / baseline time per preset,
-// taken side by side, on the widest vector path the machine has and on the
-// SSE2 path.
+// taken side by side, on each vector path the machine has.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -76,12 +75,17 @@ void copyBaseline(benchmark::State& state) {
 // Steps and copies in turns, a block of each at a time, over the same
 // stretch of the fire's life as fireStep: a machine whose speed drifts
 // during the run then slows both alike, and the ratio of their times, which
-// the summary gives, holds. The second argument 1 keeps to the SSE2 path.
+// the summary gives, holds. The second argument is the vector path's place
+// in vectorPaths; a path the machine has not is skipped.
 constexpr int stepsPerBlock = 60;
 
 void stepBesideCopy(benchmark::State& state) {
-    const firetest::VectorPathLimit limit(state.range(1) == 1 ? VectorPath::sse2
-                                                              : VectorPath::avx512);
+    const NamedVectorPath& path = vectorPaths[state.range(1)];
+    if (!vectorPathAvailable(path.path)) {
+        state.SkipWithError((std::string("this processor has no ") + path.name + " path").c_str());
+        return;
+    }
+    const firetest::VectorPathLimit limit(path.path);
     auto fire = burningFire(static_cast<int32_t>(state.range(0)));
     BaselineCopy copy(*fire);
     using Clock = std::chrono::steady_clock;
@@ -229,7 +233,8 @@ BENCHMARK_TEMPLATE(passInStep, Pass::composition)
 BENCHMARK(burnersAndSparks)->Apply(everyPreset);
 BENCHMARK(copyBaseline)->Apply(everyPreset);
 BENCHMARK(stepBesideCopy)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2},
+                   benchmark::CreateDenseRange(0, static_cast<int>(vectorPathCount) - 1, 1)})
     ->Iterations(3600 / stepsPerBlock)
     ->Apply(timed);
 
@@ -291,7 +296,6 @@ int main(int argc, char** argv) {
     RatioReporter reporter(benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     FILE* summary = reporter.summaryStream();
-    const char* const pathNames[] = {"widest vector path", "SSE2 path"};
     std::fprintf(summary, "\nstep / copy, side by side (median of the repetitions)\n");
     for (const auto& [args, kept] : reporter.sideBySide) {
         std::vector<RatioReporter::SideBySide> each = kept.each;
@@ -300,9 +304,10 @@ int main(int argc, char** argv) {
         if (!kept.hasMedian && each.empty()) continue;
         const RatioReporter::SideBySide& m = kept.hasMedian ? kept.median : each[each.size() / 2];
         const int preset = args[0] - '0';
-        const int path = args.size() > 2 && args[2] == '1' ? 1 : 0;
-        std::fprintf(summary, "  %-6s %-18s %8.1f us / %8.1f us = %.2fx", presetNames[preset],
-                     pathNames[path], m.step, m.copy, m.ratio);
+        const size_t path = args.size() > 2 ? static_cast<size_t>(args[2] - '0') : 0;
+        const std::string pathName = std::string(vectorPaths[path].name) + " path";
+        std::fprintf(summary, "  %-6s %-13s %8.1f us / %8.1f us = %.2fx", presetNames[preset],
+                     pathName.c_str(), m.step, m.copy, m.ratio);
         if (each.size() > 1) {
             std::fprintf(summary, "   (%.2fx to %.2fx)", each.front().ratio, each.back().ratio);
         }

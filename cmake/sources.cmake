@@ -13,6 +13,7 @@ set(PYRELUME_FIRE_SOURCES
   fire/burners.cpp
   fire/desktop_burn.cpp
   fire/sparks.cpp
+  fire/mesh_relaxation.cpp
   fire/warp_mesh.cpp
   fire/vector_paths.cpp
 )

@@ -305,7 +305,7 @@ void FireState::composeRgba() {
     packPalette(palette, packed);
     int32_t x0 = 0;
 #if defined(PYRELUME_AVX512)
-    if (widestVectorPath() == VectorPath::avx512) x0 = composeLayersWide(*this, packed);
+    if (vectorPath == VectorPath::avx512) x0 = composeLayersWide(*this, packed);
 #endif
     if (x0 < width) composeLayers(*this, packed, x0);
 }

@@ -23,7 +23,8 @@ FireState::FireState()
       heatBRows(nullptr), rgbaBuffer(nullptr), palette(), desktopMapStorage(nullptr), burners(),
       burnerCount(0), nextBurnerTimer(0.0f), resetTimer(0.0f), mesh(), warpPhase(0),
       cellSize(0), springRest(), sparks(), sparkCount(0), fireTexture(0), width(0), height(0),
-      desktopMap(nullptr), fireRes(0), burnStyle(0), colours(0), burnSpeed(0), burnDelay(0) {}
+      desktopMap(nullptr), fireRes(0), burnStyle(0), colours(0), burnSpeed(0), burnDelay(0),
+      vectorPath(VectorPath::sse2) {}
 
 FireState::~FireState() { shutdown(); }
 
@@ -31,6 +32,7 @@ bool FireState::init(ModuleSettings settingsCopy) {
     for (const KeptSetting& kept : keptSettings) this->*kept.copy = settingsCopy.*kept.setting;
     if (burnStyle == 4) burnStyle = lcg::rand() % 4;
 
+    vectorPath = widestVectorPath();
     sparkCount = 0;
     warpPhase = 0;
     fireTexture = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "fire/fire_records.h"
+#include "fire/vector_paths.h"
 #include "settings/module_settings.h"
 
 constexpr int maxBurners = 15;
@@ -16,6 +17,10 @@ constexpr int maxSparks = 64;
 constexpr int meshColumns = 11;
 constexpr int meshRows = 13;
 constexpr int meshVertices = meshColumns * meshRows;
+// The mesh is stored column after column.
+inline MeshVertex& meshVertexAt(MeshVertex* mesh, int32_t column, int32_t row) {
+    return mesh[meshRows * column + row];
+}
 constexpr int coolingSeedSize = 128;
 
 struct FirePreset {
@@ -100,6 +105,10 @@ public:
     int32_t colours;
     int32_t burnSpeed;
     int32_t burnDelay;
+
+    // The vector path the passes take, chosen at init and at the start of
+    // each step (fire/vector_paths.h).
+    VectorPath vectorPath;
 
     // Sizes in bytes of the owned buffers (0 before init).
     int32_t heatBufferBytes() const { return (height + 2 * cellSize) * width; }

@@ -9,6 +9,7 @@
 
 void FireState::step(double dt) {
     if (!ready()) return;
+    vectorPath = widestVectorPath();
     const float seconds = firenum::boundedStepSeconds(dt);
     runSpawnTimer(seconds);
     runPeriodicReset(seconds);

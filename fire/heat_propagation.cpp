@@ -69,15 +69,17 @@ PYRELUME_AVX512_CODE int32_t propagateCellsWide(const uint8_t* source, uint8_t* 
 // j itself (every other reader comes earlier), so nothing later sees the
 // value replaced.
 template <bool scroll, bool copyBack = false>
-void propagateCells(const uint8_t* source, uint8_t* __restrict target, int32_t w, int32_t j0,
-                    int32_t j1, const uint8_t* cooling, uint8_t* scrolled,
+void propagateCells(VectorPath path, const uint8_t* source, uint8_t* __restrict target, int32_t w,
+                    int32_t j0, int32_t j1, const uint8_t* cooling, uint8_t* scrolled,
                     uint8_t* copied = nullptr) {
     int32_t j = j0;
 #if defined(PYRELUME_AVX512)
-    if (widestVectorPath() == VectorPath::avx512) {
+    if (path == VectorPath::avx512) {
         j = propagateCellsWide<scroll, copyBack>(source, target, w, j0, j1, cooling, scrolled,
                                                  copied);
     }
+#else
+    (void)path;
 #endif
     target -= w;  // one row above the source cell
     if (copyBack) copied -= w;
@@ -117,7 +119,7 @@ void propagateCells(const uint8_t* source, uint8_t* __restrict target, int32_t w
 }  // namespace
 
 void FireState::propagateHeat() {
-    propagateCells<false>(heatARows, heatBRows, width, 0, width * height, coolingMap, nullptr);
+    propagateCells<false>(vectorPath, heatARows, heatBRows, width, 0, width * height, coolingMap, nullptr);
 }
 
 void FireState::scrollCoolingAndPropagateHeat(bool copyBack) {
@@ -130,14 +132,14 @@ void FireState::scrollCoolingAndPropagateHeat(bool copyBack) {
     std::memcpy(firstRow, coolingMap, static_cast<size_t>(w));
     uint8_t* const a = heatARows;
     if (!copyBack) {
-        propagateCells<true>(a, heatBRows, w, 0, moved, coolingMap + w, coolingMap);
-        propagateCells<true>(a, heatBRows, w, moved, w * height, firstRow, coolingMap + moved);
+        propagateCells<true>(vectorPath, a, heatBRows, w, 0, moved, coolingMap + w, coolingMap);
+        propagateCells<true>(vectorPath, a, heatBRows, w, moved, w * height, firstRow, coolingMap + moved);
         return;
     }
     // Row -1 of heatB, written by the cells of row 0, has no place in rows 0
     // to H - 1 of heatA.
-    propagateCells<true>(a, heatBRows, w, 0, w, coolingMap + w, coolingMap);
-    propagateCells<true, true>(a, heatBRows, w, w, moved, coolingMap + 2 * w, coolingMap + w, a);
-    propagateCells<true, true>(a, heatBRows, w, moved, w * height, firstRow, coolingMap + moved,
+    propagateCells<true>(vectorPath, a, heatBRows, w, 0, w, coolingMap + w, coolingMap);
+    propagateCells<true, true>(vectorPath, a, heatBRows, w, w, moved, coolingMap + 2 * w, coolingMap + w, a);
+    propagateCells<true, true>(vectorPath, a, heatBRows, w, moved, w * height, firstRow, coolingMap + moved,
                                a);
 }

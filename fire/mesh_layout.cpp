@@ -13,7 +13,7 @@ void FireState::layoutMesh() {
             p1 += static_cast<double>(0.085f);
             p2 += static_cast<double>(0.083f);
             p3 += static_cast<double>(0.081f);
-            MeshVertex& vertex = mesh[meshRows * c + r];
+            MeshVertex& vertex = meshVertexAt(mesh, c, r);
             const double gridX = static_cast<double>(c) * cellSize;
             const double gridY = static_cast<double>(r) * cellSize;
             const bool border = c == 0 || c == meshColumns - 1 || r == 0 || r == meshRows - 1;

@@ -15,20 +15,30 @@ bool avx512Available() {
 #endif
 }
 
-VectorPath pathLimit = VectorPath::avx512;
+constexpr VectorPath widestListed = vectorPaths[vectorPathCount - 1].path;
+VectorPath pathLimit = widestListed;
 
 }  // namespace
 
 bool vectorPathAvailable(VectorPath path) {
     static const bool avx512 = avx512Available();
-    return path == VectorPath::sse2 || avx512;
+    switch (path) {
+        case VectorPath::sse2:
+            return true;
+        case VectorPath::avx512:
+            return avx512;
+    }
+    return false;
 }
 
 VectorPath widestVectorPath() {
-    if (pathLimit == VectorPath::avx512 && vectorPathAvailable(VectorPath::avx512)) {
-        return VectorPath::avx512;
+    VectorPath widest = VectorPath::sse2;
+    for (const NamedVectorPath& named : vectorPaths) {
+        if (named.path <= pathLimit && vectorPathAvailable(named.path)) widest = named.path;
     }
-    return VectorPath::sse2;
+    return widest;
 }
 
 void limitVectorPath(VectorPath widest) { pathLimit = widest; }
+
+void liftVectorPathLimit() { pathLimit = widestListed; }

@@ -70,24 +70,12 @@ bool timeUntil(const timespec& at, timespec& left) {
     return true;
 }
 
-}  // namespace
-
-int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
-    // Signals wait in a queue that the loop below reads: none is lost
-    // between a check and a wait.
-    sigset_t watched;
-    sigemptyset(&watched);
-    sigaddset(&watched, SIGCHLD);
-    sigaddset(&watched, SIGTERM);
-    sigaddset(&watched, SIGINT);
-    sigaddset(&watched, SIGHUP);
-    sigset_t previous;
-    sigprocmask(SIG_BLOCK, &watched, &previous);
-    if (stopRequested()) return exitSuccess;  // stopped before any run began
-
+// One child for each monitor, each a run of this program on its monitor;
+// false when one could not start. The children's stops stay blocked as in
+// previous with the stops added.
+bool startChildren(char** argv, const std::vector<DesktopArea>& monitors, const sigset_t& previous,
+                   std::vector<Child>& children) {
     const pid_t parent = getpid();
-    std::vector<Child> children;
-    bool failed = false;
     for (const DesktopArea& monitor : monitors) {
         std::vector<std::string> variables = childEnvironment(monitor);
         std::vector<char*> environment = argumentVector(variables);
@@ -109,13 +97,17 @@ int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
         }
         if (pid < 0) {
             std::fprintf(stderr, "pyrelume-host: cannot start a process for each monitor\n");
-            failed = true;
-            break;
+            return false;
         }
         children.push_back({pid, true});
     }
-    if (failed) signalRunning(children, SIGTERM);
+    return true;
+}
 
+// Until every child has ended: a stop is passed on to them all, one child's
+// end ends the others, and those still running a grace after are killed.
+// Returns whether any failed (failed: whether the start already did).
+bool waitForChildren(std::vector<Child>& children, const sigset_t& watched, bool failed) {
     size_t running = children.size();
     bool ending = failed;
     timespec killAt = {};  // once ending: when those still running are killed
@@ -162,6 +154,28 @@ int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
             }
         }
     }
+    return failed;
+}
+
+}  // namespace
+
+int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
+    // Signals wait in a queue that waitForChildren reads: none is lost
+    // between a check and a wait.
+    sigset_t watched;
+    sigemptyset(&watched);
+    sigaddset(&watched, SIGCHLD);
+    sigaddset(&watched, SIGTERM);
+    sigaddset(&watched, SIGINT);
+    sigaddset(&watched, SIGHUP);
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &watched, &previous);
+    if (stopRequested()) return exitSuccess;  // stopped before any run began
+
+    std::vector<Child> children;
+    const bool failed = !startChildren(argv, monitors, previous, children);
+    if (failed) signalRunning(children, SIGTERM);
+    const bool anyFailed = waitForChildren(children, watched, failed);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
-    return failed ? exitFailure : exitSuccess;
+    return anyFailed ? exitFailure : exitSuccess;
 }

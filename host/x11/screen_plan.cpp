@@ -75,6 +75,27 @@ void useArea(ScreenPlan& plan, const DesktopArea& area) {
     setenv(desktopAreaVariable, formatDesktopArea(area).c_str(), 1);
 }
 
+// A run in plan.givenWindow, which must exist on display.
+int planGivenWindow(Display* display, int rootWidth, int rootHeight, bool areaNamed,
+                    ScreenPlan& plan, std::string& message) {
+    XErrorTrap errors(display);
+    DesktopArea covered = {};
+    const bool onScreen = windowArea(display, plan.givenWindow, rootWidth, rootHeight, covered);
+    if (errors.seen()) {
+        // A daemon that stops us as it starts us takes its window away,
+        // and its stop may come a moment after: then it is no failure.
+        if (stopFollows()) return exitFailure;
+        char text[64];
+        std::snprintf(text, sizeof text, "no window 0x%lx on this display", plan.givenWindow);
+        message = text;
+        return exitFailure;
+    }
+    // The fire burns the part of the screen that the window covers,
+    // lined up with it, unless the caller named another part.
+    if (!areaNamed && onScreen) useArea(plan, covered);
+    return exitSuccess;
+}
+
 }  // namespace
 
 int planScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& message) {
@@ -110,22 +131,7 @@ int planScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& mes
     // -root: the daemon's window when it names one, else the root itself.
     if (!plan.givenWindow && options.root) plan.givenWindow = DefaultRootWindow(display);
     if (plan.givenWindow) {
-        XErrorTrap errors(display);
-        DesktopArea covered = {};
-        const bool onScreen = windowArea(display, plan.givenWindow, rootWidth, rootHeight, covered);
-        if (errors.seen()) {
-            // A daemon that stops us as it starts us takes its window away,
-            // and its stop may come a moment after: then it is no failure.
-            if (stopFollows()) return exitFailure;
-            char text[64];
-            std::snprintf(text, sizeof text, "no window 0x%lx on this display", plan.givenWindow);
-            message = text;
-            return exitFailure;
-        }
-        // The fire burns the part of the screen that the window covers,
-        // lined up with it, unless the caller named another part.
-        if (!areaText && onScreen) useArea(plan, covered);
-        return exitSuccess;
+        return planGivenWindow(display, rootWidth, rootHeight, areaText != nullptr, plan, message);
     }
     if (options.headless || !options.fullscreen) return exitSuccess;
     if (areaText) {

@@ -299,4 +299,33 @@ TEST(FireShutdown, RunsTwiceAndLeavesEveryPointerNull) {
     EXPECT_FALSE(fire->ready());
 }
 
+// The limit is a bound: a path no wider than it, the limit itself where the
+// processor has it; lifted, the widest the processor has.
+TEST(VectorPaths, TheLimitBoundsThePathTaken) {
+    for (const NamedVectorPath& limit : vectorPaths) {
+        SCOPED_TRACE(limit.name);
+        const firetest::VectorPathLimit held(limit.path);
+        const VectorPath taken = widestVectorPath();
+        EXPECT_TRUE(taken <= limit.path);
+        EXPECT_TRUE(vectorPathAvailable(taken));
+        if (vectorPathAvailable(limit.path)) {
+            EXPECT_TRUE(taken == limit.path);
+        }
+    }
+    EXPECT_TRUE(widestVectorPath() == firetest::availableVectorPaths().back().path);
+}
+
+// The fire takes its path at init and again at the start of each step, so
+// that a limit set between steps holds from the next one.
+TEST(VectorPaths, TheFireTakesItsPathAtInitAndEachStep) {
+    auto fire = initialisedFire(settingsWith(0));
+    EXPECT_TRUE(fire->vectorPath == widestVectorPath());
+    for (const NamedVectorPath& path : firetest::availableVectorPaths()) {
+        SCOPED_TRACE(path.name);
+        const firetest::VectorPathLimit held(path.path);
+        fire->step(1.0 / 60.0);
+        EXPECT_TRUE(fire->vectorPath == path.path);
+    }
+}
+
 }  // namespace
