@@ -31,23 +31,30 @@ set(PYRELUME_MODULE_SOURCES
   capture/desktop_capture.cpp
 )
 
+# The Win32 stand-ins, one room per system they need: POSIX (files, time,
+# the registry in files, the shell, picture files), X11 (windows, GDI,
+# pixmaps) and GTK (the dialog).
 set(PYRELUME_POSIX_PLATFORM_SOURCES
+  platform/desktop_handoff.cpp
   platform/posix/registry_files.cpp
   platform/posix/run_settings.cpp
   platform/posix/file_system.cpp
   platform/posix/time_services.cpp
-  platform/posix/x11_connection.cpp
-  platform/posix/x_error_trap.cpp
-  platform/desktop_handoff.cpp
-  platform/posix/desktop_pixmap.cpp
-  platform/posix/window_x11.cpp
-  platform/posix/gdi_x11.cpp
+  platform/posix/shell_posix.cpp
   platform/posix/picture/picture_file.cpp
   platform/posix/desktop_image.cpp
-  platform/posix/dialog/dialog_gtk.cpp
-  platform/posix/dialog/dialog_window_gtk.cpp
-  platform/posix/dialog/control_widgets_gtk.cpp
-  platform/posix/dialog/dialog_style.cpp
-  platform/posix/dialog/scroll_bar_gtk.cpp
-  platform/posix/shell_posix.cpp
+)
+set(PYRELUME_X11_PLATFORM_SOURCES
+  platform/x11/x11_connection.cpp
+  platform/x11/x_error_trap.cpp
+  platform/x11/desktop_pixmap.cpp
+  platform/x11/window_x11.cpp
+  platform/x11/gdi_x11.cpp
+)
+set(PYRELUME_GTK_PLATFORM_SOURCES
+  platform/gtk/dialog/dialog_gtk.cpp
+  platform/gtk/dialog/dialog_window_gtk.cpp
+  platform/gtk/dialog/control_widgets_gtk.cpp
+  platform/gtk/dialog/dialog_style.cpp
+  platform/gtk/dialog/scroll_bar_gtk.cpp
 )

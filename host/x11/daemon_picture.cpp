@@ -15,13 +15,13 @@
 #include "host/x11/daemon_picture.h"
 
 #include "host/host_system.h"
-#include "host/x11/image_tool.h"
-#include "host/x11/resource_file.h"
-#include "platform/posix/x_error_trap.h"
+#include "host/posix/image_tool.h"
+#include "host/posix/resource_file.h"
+#include "platform/x11/x_error_trap.h"
 #include "platform/desktop_handoff.h"
 #include "platform/posix/desktop_image.h"
-#include "platform/posix/desktop_pixmap.h"
-#include "platform/posix/x11_geometry.h"
+#include "platform/x11/desktop_pixmap.h"
+#include "platform/x11/x11_geometry.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "host/x11/stop_follows.h"
 #include "host/module_driver.h"
 #include "host/x11/lost_display.h"
-#include "platform/posix/x_error_trap.h"
+#include "platform/x11/x_error_trap.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "host/exit_status.h"
-#include "platform/posix/x_error_trap.h"
+#include "platform/x11/x_error_trap.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "host/x11/resource_file.h"
+#include "host/posix/resource_file.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

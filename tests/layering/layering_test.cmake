@@ -33,17 +33,17 @@ set(rules host fire platform)
 set(known_exceptions
   "host/host_options.cpp -> settings/setting_table.h"
   "host/module_driver.cpp -> settings/settings_key.h"
-  "host/x11/daemon_picture.cpp -> platform/posix/x_error_trap.h"
+  "host/x11/daemon_picture.cpp -> platform/x11/x_error_trap.h"
   "host/x11/daemon_picture.cpp -> platform/posix/desktop_image.h"
-  "host/x11/daemon_picture.cpp -> platform/posix/desktop_pixmap.h"
-  "host/x11/daemon_picture.cpp -> platform/posix/x11_geometry.h"
-  "host/x11/desktop_picture.cpp -> platform/posix/picture/picture_file.h"
-  "host/x11/given_window_run.cpp -> platform/posix/x_error_trap.h"
-  "host/x11/screen_plan.cpp -> platform/posix/x_error_trap.h"
+  "host/x11/daemon_picture.cpp -> platform/x11/desktop_pixmap.h"
+  "host/x11/daemon_picture.cpp -> platform/x11/x11_geometry.h"
+  "host/posix/desktop_picture.cpp -> platform/posix/picture/picture_file.h"
+  "host/x11/given_window_run.cpp -> platform/x11/x_error_trap.h"
+  "host/x11/screen_plan.cpp -> platform/x11/x_error_trap.h"
   "host/win32/saver_module.cpp -> settings/dialog_template.h"
-  "host/x11/png_libpng.cpp -> platform/posix/file_system.h"
-  "host/x11/resource_file.cpp -> platform/posix/file_system.h"
-  "host/x11/video_ffmpeg.cpp -> platform/posix/file_system.h")
+  "host/posix/png_libpng.cpp -> platform/posix/file_system.h"
+  "host/posix/resource_file.cpp -> platform/posix/file_system.h"
+  "host/posix/video_ffmpeg.cpp -> platform/posix/file_system.h")
 
 if(SCRATCH)
   # A tree with one break and none of the excepted includes.

@@ -20,7 +20,7 @@
 #include "module/dialog_resources.h"
 #include "module/module_api.h"
 #include "module/module_state.h"
-#include "platform/posix/dialog/dialog_hooks.h"
+#include "platform/gtk/dialog/dialog_hooks.h"
 #include "platform/posix/shell_hooks.h"
 #include "settings/dialog_template.h"
 #include "settings/help_page.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/x11/argument_vector.h"
+#include "host/posix/argument_vector.h"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/posix/dialog/dialog_hooks.h"
+#include "platform/gtk/dialog/dialog_hooks.h"
 
 namespace {
 

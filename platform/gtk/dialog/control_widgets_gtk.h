@@ -1,8 +1,8 @@
 // The GTK widget for one control of a dialog template, wired so that the
 // user's clicks and picks reach the dialog procedure as Windows sends them.
 #pragma once
-#include "platform/posix/dialog/dialog_records.h"
-#include "platform/posix/dialog/dialog_resources.h"
+#include "platform/gtk/dialog/dialog_records.h"
+#include "platform/gtk/dialog/dialog_resources.h"
 
 // The widget, sized from the template in the dialog's units, not yet placed;
 // a picture control shows its bitmap from `resources`, or nothing.

@@ -1,4 +1,4 @@
-#include "platform/posix/dialog/scroll_bar_gtk.h"
+#include "platform/gtk/dialog/scroll_bar_gtk.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The dialog's GTK window: its controls laid out from the template, Enter,
 // Escape and the close box as Windows turns them into commands, and its
 // place over the owner's window.
-#include "platform/posix/dialog/dialog_window_gtk.h"
+#include "platform/gtk/dialog/dialog_window_gtk.h"
 
 #include <cstdint>
 #include <dlfcn.h>
@@ -9,8 +9,8 @@
 #include <gdk/gdkkeysyms.h>
 #include <gdk/gdkx.h>
 
-#include "platform/posix/dialog/control_widgets_gtk.h"
-#include "platform/posix/dialog/dialog_style.h"
+#include "platform/gtk/dialog/control_widgets_gtk.h"
+#include "platform/gtk/dialog/dialog_style.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // places and tab order, the keys and the close box that end or confirm it,
 // and its place over the owner's window.
 #pragma once
-#include "platform/posix/dialog/dialog_records.h"
-#include "platform/posix/dialog/dialog_resources.h"
+#include "platform/gtk/dialog/dialog_records.h"
+#include "platform/gtk/dialog/dialog_resources.h"
 
 // GTK is up and may be used (and stays loaded); false without a display.
 bool displayReady();

@@ -1,13 +1,13 @@
 // The GTK widget for each kind of template control, and the signals by which
 // a button, a list or a picture tells the dialog procedure what the user did
 // (WM_COMMAND, as Windows sends it). Scroll bars are scroll_bar_gtk's.
-#include "platform/posix/dialog/control_widgets_gtk.h"
+#include "platform/gtk/dialog/control_widgets_gtk.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "platform/posix/dialog/dialog_style.h"
-#include "platform/posix/dialog/scroll_bar_gtk.h"
+#include "platform/gtk/dialog/dialog_style.h"
+#include "platform/gtk/dialog/scroll_bar_gtk.h"
 
 namespace {
 

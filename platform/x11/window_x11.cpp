@@ -5,8 +5,8 @@
 
 #include "platform/posix/desktop_image.h"
 #include "platform/posix/win32_stand_in.h"
-#include "platform/posix/x11_connection.h"
-#include "platform/posix/x11_handles.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_handles.h"
 
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
     Display* display = platformDisplay();

@@ -16,12 +16,12 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/posix/dialog/dialog_hooks.h"
-#include "platform/posix/dialog/dialog_records.h"
-#include "platform/posix/dialog/dialog_resources.h"
-#include "platform/posix/dialog/dialog_style.h"
-#include "platform/posix/dialog/dialog_window_gtk.h"
-#include "platform/posix/dialog/scroll_bar_gtk.h"
+#include "platform/gtk/dialog/dialog_hooks.h"
+#include "platform/gtk/dialog/dialog_records.h"
+#include "platform/gtk/dialog/dialog_resources.h"
+#include "platform/gtk/dialog/dialog_style.h"
+#include "platform/gtk/dialog/dialog_window_gtk.h"
+#include "platform/gtk/dialog/scroll_bar_gtk.h"
 #include "platform/posix/win32_stand_in.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 #include <gtk/gtk.h>
 
-#include "platform/posix/dialog/dialog_records.h"
+#include "platform/gtk/dialog/dialog_records.h"
 
 // Sets the dialog's base units from its template's font.
 void measureFont(DialogRecord& dialog);

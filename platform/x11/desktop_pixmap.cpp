@@ -1,10 +1,10 @@
-#include "platform/posix/desktop_pixmap.h"
+#include "platform/x11/desktop_pixmap.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/posix/x11_connection.h"
-#include "platform/posix/x11_geometry.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_geometry.h"
 
 namespace {
 

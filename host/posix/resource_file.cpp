@@ -1,4 +1,4 @@
-#include "host/x11/resource_file.h"
+#include "host/posix/resource_file.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/posix/dialog/dialog_style.h"
+#include "platform/gtk/dialog/dialog_style.h"
 
 #include <cmath>
 

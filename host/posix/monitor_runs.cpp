@@ -14,7 +14,7 @@
 
 #include "host/exit_status.h"
 #include "host/host_system.h"
-#include "host/x11/argument_vector.h"
+#include "host/posix/argument_vector.h"
 
 extern char** environ;
 

@@ -1,8 +1,8 @@
-#include "platform/posix/x11_connection.h"
+#include "platform/x11/x11_connection.h"
 
 #include <cstdlib>
 
-#include "platform/posix/desktop_pixmap.h"
+#include "platform/x11/desktop_pixmap.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/x11/image_tool.h"
+#include "host/posix/image_tool.h"
 
 #include <csignal>
 #include <cstdio>

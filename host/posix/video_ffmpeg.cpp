@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/host_system.h"
-#include "host/x11/argument_vector.h"
+#include "host/posix/argument_vector.h"
 #include "platform/posix/file_system.h"
 
 extern char** environ;

@@ -7,10 +7,10 @@
 #include <new>
 
 #include "platform/posix/desktop_image.h"
-#include "platform/posix/gdi_hooks.h"
+#include "platform/x11/gdi_hooks.h"
 #include "platform/posix/win32_stand_in.h"
-#include "platform/posix/x11_connection.h"
-#include "platform/posix/x11_handles.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_handles.h"
 
 // A bitmap: 32 bits a pixel, blue, green, red, reserved; rows bottom-up
 // when the height it was made with is positive.

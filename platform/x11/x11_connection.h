@@ -9,7 +9,7 @@
 #include <X11/Xlib.h>
 
 #include "platform/desktop_handoff.h"
-#include "platform/posix/x_error_trap.h"
+#include "platform/x11/x_error_trap.h"
 
 // Null when no X server answers (no DISPLAY, server gone).
 Display* platformDisplay();

@@ -2,7 +2,7 @@
 // buttons and wheel turns become the WM_HSCROLL notifications Windows
 // sends, and the bar moves only when the procedure sets its position.
 #pragma once
-#include "platform/posix/dialog/dialog_records.h"
+#include "platform/gtk/dialog/dialog_records.h"
 
 // The bar's widget for a SCROLLBAR control, sized in pixels.
 GtkWidget* makeScrollBar(ControlRecord& control, int width, int height);
