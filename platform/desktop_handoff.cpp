@@ -46,3 +46,13 @@ std::string formatDesktopArea(const DesktopArea& area) {
     std::snprintf(text, sizeof text, "%dx%d+%d+%d", area.width, area.height, area.x, area.y);
     return text;
 }
+
+namespace {
+
+DesktopHandoff handedOver;
+
+}  // namespace
+
+void handOverDesktop(const DesktopHandoff& handoff) { handedOver = handoff; }
+
+const DesktopHandoff& desktopHandoff() { return handedOver; }

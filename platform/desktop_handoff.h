@@ -1,15 +1,13 @@
-// What a host hands the module's platform layer before the module loads,
-// through the environment: which part of the screen is the desktop, where
-// its picture comes from, and the settings of one run. The host writes
-// these names and the platform layer reads them; nothing else crosses.
+// What a host tells the module's platform layer, in one call before the
+// module's setup: where the desktop under the fire comes from, and the
+// settings of one run. Host and module share one copy of the platform
+// layer, so the call reaches the very code the module's captures use.
+// Nothing else crosses: no environment variable, no symbol lookup.
 #pragma once
 #include <string>
+#include <vector>
 
-// The part of the X root that a process takes as its desktop, as X
-// geometry "WxH+X+Y": one host per monitor reads only its own monitor's
-// picture, and window positions count from the area's top-left corner.
-constexpr const char* desktopAreaVariable = "PYRELUME_DESKTOP_AREA";
-
+// A part of a screen or a drawable, in its coordinates.
 struct DesktopArea {
     int x;
     int y;
@@ -17,35 +15,59 @@ struct DesktopArea {
     int height;
 };
 
-// Strict: decimal digits only, no signs or spaces, sizes of at least 1,
-// every number within the X protocol's coordinate range.
+// "WxH+X+Y", as X geometry writes it. Strict: decimal digits only, no
+// signs or spaces, sizes of at least 1, every number within the X
+// protocol's coordinate range.
 bool parseDesktopArea(const char* text, DesktopArea& area);
-
-// "WxH+X+Y", as parseDesktopArea reads it.
 std::string formatDesktopArea(const DesktopArea& area);
 
 // Whether the area lies wholly inside a root of this size.
 bool desktopAreaFits(const DesktopArea& area, int rootWidth, int rootHeight);
 
-// A picture file that stands in for the desktop: the desktop window then
-// has the picture's size and the picture's pixels.
-constexpr const char* desktopImageVariable = "PYRELUME_DESKTOP_IMAGE";
-
-// A host that decoded the picture already (to check it) lends it to the
-// module by a function of this name, found at run time, so that the file is
-// decoded once. True when the host decoded that path: picture is then its
-// picture, or null when the file could not be used.
 struct RgbPicture;
-constexpr const char* lentPictureFunction = "pyrelumeLentDesktopPicture";
-using LentPicture = bool (*)(const char* path, const RgbPicture** picture);
 
-// A pixmap that a saver daemon saved before it covered the screen, as
-// "0x1a00007", or "none" for no desktop picture at all (every capture then
-// fails and the fire burns a white background). The desktop area then
-// counts in the pixmap's coordinates instead of the root's.
+enum class DesktopFrom {
+    screen,    // the screen: all of it, or the area
+    drawable,  // a drawable a saver daemon saved (an X pixmap id): all of it, or the area
+    picture,   // a picture the host decoded; null when the file could not be used
+    nothing,   // no desktop picture: every capture fails, the fire burns white
+};
+
+// One setting for this run only, read in place of the stored value of the
+// same name and never written.
+struct RunSetting {
+    std::string name;  // a registry value name, e.g. "BurnDelay"
+    int value;
+};
+
+struct DesktopHandoff {
+    DesktopFrom from = DesktopFrom::screen;
+    // When set, the desktop is this part of the screen or drawable (window
+    // positions count from its top-left corner); it must lie inside, else
+    // the whole is taken.
+    bool hasArea = false;
+    DesktopArea area = {0, 0, 0, 0};
+    unsigned long drawable = 0;
+    // Owned by the host, alive until the process ends; the desktop window
+    // then has the picture's size and pixels.
+    const RgbPicture* picture = nullptr;
+    std::vector<RunSetting> runSettings;  // the last one given for a name counts
+};
+
+// Called by the host before the module's setup; a host that never calls it
+// gives the module the whole screen and the stored settings. A later call
+// replaces the whole handoff, and takes effect at the next capture.
+void handOverDesktop(const DesktopHandoff& handoff);
+
+// What the platform layer was handed (for its own rooms).
+const DesktopHandoff& desktopHandoff();
+
+// Until every room takes the handoff above: the names the host still
+// writes into the environment.
+constexpr const char* desktopAreaVariable = "PYRELUME_DESKTOP_AREA";
+constexpr const char* desktopImageVariable = "PYRELUME_DESKTOP_IMAGE";
+using LentPicture = bool (*)(const char* path, const RgbPicture** picture);
+constexpr const char* lentPictureFunction = "pyrelumeLentDesktopPicture";
 constexpr const char* desktopPixmapVariable = "PYRELUME_DESKTOP_PIXMAP";
 constexpr const char* noDesktopPixmap = "none";
-
-// Settings for one run only, "FireRes=2,BurnSpeed=5": read in place of the
-// stored values of the same names, and never written.
 constexpr const char* runSettingsVariable = "PYRELUME_RUN_SETTINGS";
