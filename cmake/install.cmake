@@ -4,7 +4,10 @@ if(WIN32)
   return()
 endif()
 
-install(TARGETS pyrelume LIBRARY DESTINATION ${PYRELUME_MODULE_INSTALL_DIR})
+# The platform library lies beside the module, which finds it there; the
+# host finds it in the module's folder.
+install(TARGETS pyrelume pyrelume_platform LIBRARY DESTINATION ${PYRELUME_MODULE_INSTALL_DIR})
+set_target_properties(pyrelume PROPERTIES INSTALL_RPATH "$ORIGIN")
 # The dialog's Help button opens this page, found relative to the module.
 install(FILES resources/help/readme.html DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -44,5 +47,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER Quillmoth)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The platform library is the package's own, not another package's.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)

@@ -94,7 +94,7 @@ Outcome loadModule(const HostOptions& options, LoadedModule& module) {
 // empty when the window system did not start (said on standard error).
 std::optional<int> runModule(LoadedModule& module, const HostOptions& options,
                              const ScreenPlan& plan) {
-    if (plan.givenWindow) return runInGivenWindow(module.exports(), options, plan.givenWindow);
+    if (plan.givenWindow) return runInGivenWindow(module.exports(), options, plan);
     if (!startWindowSystem()) {
         failWith(windowSystemTrouble(errno), exitFailure);
         return std::nullopt;
@@ -127,9 +127,8 @@ int main(int argc, char** argv) {
     // From here a stop signal ends the run within a moment, even one in the
     // middle of a picture's decoding or the module's setup.
     if (!options.configure) watchForStop(plan.givenWindow);
-    const bool pictureUsable = options.configure || prepareDesktopPicture(options);
+    const bool pictureUsable = options.configure || handOverRun(options, plan);
     if (stopRequested()) return exitSuccess;
-    nameRunSettings(options.runSettings);
     LoadedModule module;
     if (const Outcome end = loadModule(options, module)) return *end;
     const std::optional<int> ran = runModule(module, options, plan);

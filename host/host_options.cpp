@@ -156,6 +156,14 @@ const HostOption hostOptions[] = {
      }},
     {"--fullscreen", nullptr, nullptr, "run full screen: one fire per monitor", Takes::nothing, nullptr,
      [](HostOptions& o, const char*) { return turnOn(o.fullscreen); }},
+    {monitorOption, nullptr, "WxH+X+Y",
+     "run full screen over this part of the screen only (the host runs\nitself so once for each monitor)",
+     Takes::value, [] { return "X geometry WxH+X+Y, inside the screen"; },
+     [](HostOptions& o, const char* v) {
+         o.fullscreen = true;
+         o.hasMonitor = parseDesktopArea(v, o.monitor);
+         return o.hasMonitor;
+     }},
     {"--preview", nullptr, "[WxH]", "run in a small window (default 320x240)", Takes::optionalValue,
      [] { return sizeValue; },
      [](HostOptions& o, const char* v) {

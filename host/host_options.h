@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop_handoff.h"
+
 struct HostSetting {
     std::string name;  // registry value name, e.g. "BurnDelay"
     int value;
@@ -13,6 +15,8 @@ struct HostSetting {
 struct HostOptions {
     std::string modulePath;     // empty: pyrelume.so next to the program, else the installed one
     bool fullscreen = true;     // windowed runs: full screen unless a size is given
+    bool hasMonitor = false;    // full screen over this part of the screen only
+    DesktopArea monitor = {};
     int width = 0;              // 0: the screen's size
     int height = 0;
     double seconds = 0.0;       // windowed runs end after this long; 0: on Escape or close
@@ -30,6 +34,9 @@ struct HostOptions {
     bool configure = false;     // open the module's settings dialog and exit
     bool help = false;
 };
+
+// How the host starts itself once for each monitor.
+constexpr const char* monitorOption = "--monitor";
 
 // False, with a message, when an option is unknown or its value unusable.
 bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& message);

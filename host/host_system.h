@@ -1,7 +1,7 @@
 // What the host does differently on each system, and nothing else: the
-// shared host calls these, and one room implements all of them, host/x11/
-// on Linux and host/win32/ on Windows. The window and its context have a
-// contract of their own, gl_window.h.
+// shared host calls these, and each system's rooms implement all of them,
+// host/posix/ with host/x11/ on Linux, host/win32/ on Windows. The window
+// and its context have a contract of their own, gl_window.h.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -37,20 +37,28 @@ void releaseStopSignals();
 void beginWholeWork();
 void endWholeWork();
 
-// Where a run shows its fire, decided before the module is loaded.
+// Where a run shows its fire and where its desktop comes from, decided
+// before the module is loaded.
 struct ScreenPlan {
     unsigned long givenWindow = 0;      // draw into this window, which is not ours
     std::vector<DesktopArea> monitors;  // two or more: one host process for each
     bool onArea = false;                // full screen exactly over this area
+    bool hasArea = false;               // the desktop is this part of the screen
     DesktopArea area = {};
+    std::string picture;                // a picture file in place of the desktop
 };
-// 0 when the plan is made, with the desktop area in the environment where
-// the run needs one; otherwise the exit status, with a message.
+// 0 when the plan is made; otherwise the exit status, with a message.
 int planScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& message);
 
-// Runs the module in a window that another program owns, until a stop, the
-// run's time or the window's end.
-int runInGivenWindow(const ModuleExports& module, const HostOptions& options, unsigned long window);
+// Tells the module's platform layer where the run's desktop comes from and
+// the run's own settings, before the module loads. False, after a one-line
+// message, when the picture asked for cannot be used: the run then goes on
+// over a white background.
+bool handOverRun(const HostOptions& options, const ScreenPlan& plan);
+
+// Runs the module in the plan's given window, which another program owns,
+// until a stop, the run's time or the window's end.
+int runInGivenWindow(const ModuleExports& module, const HostOptions& options, const ScreenPlan& plan);
 // Starts this program again once per monitor, with the same arguments and
 // that monitor as its desktop area, and waits for them all.
 int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors);
@@ -58,14 +66,6 @@ int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors);
 // Puts the built-in desktop picture on the screen as its background; false,
 // with a message, when it cannot.
 bool paintDesktop(std::string& message);
-
-// Names options.desktopImage, when given, in place of any picture the
-// environment already names, and decodes the one named. False, after a
-// one-line message, when it cannot be used: the run then goes on over a
-// white background.
-bool prepareDesktopPicture(const HostOptions& options);
-// Names this run's own settings (never stored) to the module before it loads.
-void nameRunSettings(const std::vector<HostSetting>& settings);
 
 // Where the module lies when none is named; false, with a message naming
 // the places looked in, when it is in none of them.

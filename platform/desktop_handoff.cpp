@@ -50,9 +50,15 @@ std::string formatDesktopArea(const DesktopArea& area) {
 namespace {
 
 DesktopHandoff handedOver;
+unsigned generation = 1;
 
 }  // namespace
 
-void handOverDesktop(const DesktopHandoff& handoff) { handedOver = handoff; }
+void handOverDesktop(const DesktopHandoff& handoff) {
+    handedOver = handoff;
+    ++generation;
+}
 
 const DesktopHandoff& desktopHandoff() { return handedOver; }
+
+unsigned desktopHandoffGeneration() { return generation; }

@@ -59,15 +59,8 @@ struct DesktopHandoff {
 // replaces the whole handoff, and takes effect at the next capture.
 void handOverDesktop(const DesktopHandoff& handoff);
 
-// What the platform layer was handed (for its own rooms).
+// What the platform layer was handed, for its own rooms; and a number that
+// changes with every handoff, so that a room can tell when to look again.
 const DesktopHandoff& desktopHandoff();
+unsigned desktopHandoffGeneration();
 
-// Until every room takes the handoff above: the names the host still
-// writes into the environment.
-constexpr const char* desktopAreaVariable = "PYRELUME_DESKTOP_AREA";
-constexpr const char* desktopImageVariable = "PYRELUME_DESKTOP_IMAGE";
-using LentPicture = bool (*)(const char* path, const RgbPicture** picture);
-constexpr const char* lentPictureFunction = "pyrelumeLentDesktopPicture";
-constexpr const char* desktopPixmapVariable = "PYRELUME_DESKTOP_PIXMAP";
-constexpr const char* noDesktopPixmap = "none";
-constexpr const char* runSettingsVariable = "PYRELUME_RUN_SETTINGS";

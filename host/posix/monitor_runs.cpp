@@ -1,5 +1,5 @@
 // Full screen over several monitors: one host process per monitor, each told
-// its monitor through the desktop area, so every monitor burns its own part
+// its monitor by --monitor, so every monitor burns its own part
 // of the desktop at its own size. This process only starts them, passes on
 // the stop signals, and ends them all when one ends.
 #include <cerrno>
@@ -25,15 +25,14 @@ struct Child {
     bool running;
 };
 
-// The environment of one child: ours, with its monitor as the desktop area.
-std::vector<std::string> childEnvironment(const DesktopArea& monitor) {
-    const std::string prefix = std::string(desktopAreaVariable) + "=";
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable; ++variable) {
-        if (std::string(*variable).compare(0, prefix.size(), prefix) != 0) variables.push_back(*variable);
-    }
-    variables.push_back(prefix + formatDesktopArea(monitor));
-    return variables;
+// The arguments of one child: ours, with its monitor; a later --monitor
+// wins over any the user gave.
+std::vector<std::string> childArguments(char** argv, const DesktopArea& monitor) {
+    std::vector<std::string> arguments;
+    for (char** argument = argv; *argument; ++argument) arguments.push_back(*argument);
+    arguments.push_back(monitorOption);
+    arguments.push_back(formatDesktopArea(monitor));
+    return arguments;
 }
 
 // How long the children have to end once asked, before they are killed: a
@@ -77,8 +76,8 @@ bool startChildren(char** argv, const std::vector<DesktopArea>& monitors, const 
                    std::vector<Child>& children) {
     const pid_t parent = getpid();
     for (const DesktopArea& monitor : monitors) {
-        std::vector<std::string> variables = childEnvironment(monitor);
-        std::vector<char*> environment = argumentVector(variables);
+        std::vector<std::string> strings = childArguments(argv, monitor);
+        std::vector<char*> arguments = argumentVector(strings);
         const pid_t pid = fork();
         if (pid == 0) {
             // The stops stay blocked across exec, and the run takes them
@@ -92,7 +91,7 @@ bool startChildren(char** argv, const std::vector<DesktopArea>& monitors, const 
             // A fire must not outlive its parent, whatever ended the parent.
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             if (getppid() != parent) _exit(exitFailure);
-            execve("/proc/self/exe", argv, environment.data());
+            execve("/proc/self/exe", arguments.data(), environ);
             _exit(127);
         }
         if (pid < 0) {

@@ -42,12 +42,16 @@ void beginWholeWork() {}
 void endWholeWork() {}
 
 int planScreenRun(const HostOptions& options, ScreenPlan&, std::string& message) {
+    if (options.hasMonitor) {
+        message = "--monitor names a part of an X screen; the Windows host runs on the primary monitor";
+        return exitUsage;
+    }
     if (!options.windowId) return exitSuccess;
     message = "--window-id names an X window; the Windows host draws only in its own";
     return exitUsage;
 }
 
-int runInGivenWindow(const ModuleExports&, const HostOptions&, unsigned long) {
+int runInGivenWindow(const ModuleExports&, const HostOptions&, const ScreenPlan&) {
     std::fprintf(stderr, "pyrelume-host: no X window to draw into on Windows\n");
     return exitFailure;
 }
@@ -62,17 +66,17 @@ bool paintDesktop(std::string& message) {
     return false;
 }
 
-bool prepareDesktopPicture(const HostOptions& options) {
+// The Windows module reads the real desktop and the real registry, which
+// holds no run's settings.
+bool handOverRun(const HostOptions& options, const ScreenPlan&) {
+    if (!options.runSettings.empty()) {
+        std::fprintf(stderr, "pyrelume-host: --run-setting is for X screens only; ignored\n");
+    }
     if (options.desktopImage.empty()) return true;
     std::fprintf(stderr,
                  "pyrelume-host: --desktop-image stands in for an X screen only; burning the "
                  "Windows desktop\n");
     return false;
-}
-
-// The Windows module reads the real registry, which holds no run's settings.
-void nameRunSettings(const std::vector<HostSetting>& settings) {
-    if (!settings.empty()) std::fprintf(stderr, "pyrelume-host: --run-setting is for X screens only; ignored\n");
 }
 
 void* openLibrary(const std::string& path, std::string& message) {

@@ -1,7 +1,7 @@
 // The desktop picture that a saver daemon saved before it covered the
 // screen with the window it gives us: asked of the daemon's own image tool
 // where it is installed, else read from the screenshot the daemon hangs on
-// the window, as the user's image settings allow. Named to the module's
+// the window, as the user's image settings allow. Handed to the module's
 // platform layer before the module's first grab.
 #include <X11/Xatom.h>
 #include <algorithm>
@@ -17,21 +17,11 @@
 #include "host/host_system.h"
 #include "host/posix/image_tool.h"
 #include "host/posix/resource_file.h"
-#include "platform/x11/x_error_trap.h"
-#include "platform/desktop_handoff.h"
-#include "platform/posix/desktop_image.h"
-#include "platform/x11/desktop_pixmap.h"
+#include "host/posix/run_handoff.h"
 #include "platform/x11/x11_geometry.h"
+#include "platform/x11/x_error_trap.h"
 
 namespace {
-
-// Where a run in a given window takes its desktop from.
-enum class DaemonPicture {
-    liveScreen,     // no picture from a daemon: the grab of the screen
-    imageTool,      // what xscreensaver-getimage drew into our own pixmap
-    screenshot,     // the daemon's screenshot pixmap, read directly
-    picturesOff,    // the user turned desktop pictures off: white
-};
 
 // The daemon's image tool; PYRELUME_IMAGE_TOOL names another, or, empty,
 // none (the screenshot is then read directly).
@@ -110,17 +100,6 @@ bool desktopPicturesAllowed() {
     return false;
 }
 
-std::string hexId(unsigned long id) {
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", id);
-    return text;
-}
-
-void useDesktop(const std::string& drawable, const DesktopArea& area) {
-    setenv(desktopPixmapVariable, drawable.c_str(), 1);
-    setenv(desktopAreaVariable, formatDesktopArea(area).c_str(), 1);
-}
-
 // Shows the picture in the window at once, as the daemon's own hacks do,
 // until the fire's first frame replaces it; a picture of another depth is
 // left to the fire. Never the window's size or place.
@@ -141,11 +120,6 @@ void showAtOnce(Display* display, Window window, Drawable picture, const Desktop
     XFreeGC(display, gc);
     XSync(display, False);
 }
-
-// Our own connection to the server, which holds the image tool's pixmap
-// for the whole run. It ends with the process: closing it at exit, after a
-// lost display, would run Xlib's exit once more.
-Display* pictureDisplay = nullptr;
 
 // Whether the drawable is a window rather than a pixmap.
 bool isWindow(Display* display, Drawable drawable) {
@@ -199,22 +173,21 @@ bool drawnByTool(Display* display, Window window, const Geometry& shown, const c
         return false;
     }
     const DesktopArea whole = {0, 0, shown.width, shown.height};
-    useDesktop(hexId(ours), whole);
+    handOverDaemonDesktop(DesktopFrom::drawable, ours, whole);
     showAtOnce(display, window, ours, whole);
     std::fprintf(stderr, "pyrelume-host: desktop picture from %s, as the daemon's image settings choose\n", tool);
     return true;
 }
 
-// Chooses the picture and names it in the environment, saying on stderr
-// which one when it is not the live screen.
-DaemonPicture choosePicture(unsigned long window) {
-    if (desktopFromPicture()) return DaemonPicture::liveScreen;
-    if (!pictureDisplay) pictureDisplay = XOpenDisplay(nullptr);
-    Display* display = pictureDisplay;
-    if (!display) return DaemonPicture::liveScreen;
+}  // namespace
+
+// Each source in turn: what the daemon's tool drew, else the daemon's
+// screenshot, or white where the user keeps the desktop private. Without a
+// screenshot there is no daemon's picture: the screen is read as it is.
+void takeDaemonPicture(Display* display, unsigned long window) {
     const Pixmap screenshot = screenshotOf(display, window);
     Geometry shown;
-    if (screenshot == None || !geometryOf(display, window, true, shown)) return DaemonPicture::liveScreen;
+    if (screenshot == None || !geometryOf(display, window, true, shown)) return;
     const bool allowed = desktopPicturesAllowed();
     DesktopArea area = {0, 0, shown.width, shown.height};
     const bool usable = allowed && screenshotArea(display, shown, screenshot, area);
@@ -224,25 +197,14 @@ DaemonPicture choosePicture(unsigned long window) {
 
     const char* named = std::getenv(imageToolVariable);
     const char* tool = named ? named : defaultImageTool;
-    if (*tool && access(tool, X_OK) == 0 && drawnByTool(display, window, shown, tool)) {
-        return DaemonPicture::imageTool;
-    }
+    if (*tool && access(tool, X_OK) == 0 && drawnByTool(display, window, shown, tool)) return;
     if (!allowed) {
-        useDesktop(noDesktopPixmap, DesktopArea{0, 0, 1, 1});
+        handOverDaemonDesktop(DesktopFrom::nothing, 0, DesktopArea{0, 0, 1, 1});
         std::fprintf(stderr, "pyrelume-host: desktop pictures are off (%s); burning a white background\n",
                      desktopChoice);
-        return DaemonPicture::picturesOff;
+        return;
     }
-    if (!usable) return DaemonPicture::liveScreen;
-    useDesktop(hexId(screenshot), area);
+    if (!usable) return;
+    handOverDaemonDesktop(DesktopFrom::drawable, screenshot, area);
     std::fprintf(stderr, "pyrelume-host: desktop picture from the daemon's screenshot\n");
-    return DaemonPicture::screenshot;
 }
-
-}  // namespace
-
-// A picture file named for the run wins over all of these. The picture
-// shows in the window at once, as the daemon's own hacks show theirs, until
-// the fire's first frame replaces it; what holds it lasts until the program
-// ends.
-void takeDaemonPicture(unsigned long window) { choosePicture(window); }

@@ -177,9 +177,10 @@ int drawFrames(const ModuleExports& module, const HostOptions& options, GivenWin
 
 // The run once the context is attached and the window fits it: the
 // daemon's picture, the canvas at the window's size, then the fire.
-int runAttached(const ModuleExports& module, const HostOptions& options, GivenWindow& given,
+int runAttached(const ModuleExports& module, const HostOptions& options, bool picture, GivenWindow& given,
                 XErrorTrap& errors) {
-    takeDaemonPicture(given.window);
+    // A picture file named for the run wins over the daemon's.
+    if (!picture) takeDaemonPicture(given.display, given.window);
     if (!makeCanvas(given, given.width, given.height)) {
         std::fprintf(stderr, "pyrelume-host: window 0x%lx: cannot draw at its size\n", given.window);
         return exitFailure;
@@ -193,7 +194,8 @@ int runAttached(const ModuleExports& module, const HostOptions& options, GivenWi
 
 }  // namespace
 
-int runInGivenWindow(const ModuleExports& module, const HostOptions& options, unsigned long window) {
+int runInGivenWindow(const ModuleExports& module, const HostOptions& options, const ScreenPlan& plan) {
+    const unsigned long window = plan.givenWindow;
     GivenWindow given;
     given.display = XOpenDisplay(nullptr);
     if (!given.display) {
@@ -224,7 +226,7 @@ int runInGivenWindow(const ModuleExports& module, const HostOptions& options, un
             }
             status = exitFailure;
         } else {
-            status = runAttached(module, options, given, errors);
+            status = runAttached(module, options, !plan.picture.empty(), given, errors);
         }
         if (given.context) {
             glXMakeCurrent(given.display, 0, nullptr);

@@ -1,6 +1,6 @@
-// Where a run shows its fire, decided before the module is loaded: the
-// module's platform layer reads the desktop area from the environment when
-// it first talks to the X server.
+// Where a run shows its fire and which part of the screen is its desktop,
+// decided before the module is loaded, from the options and the user's
+// PYRELUME_DESKTOP_AREA and PYRELUME_DESKTOP_IMAGE, which nothing else reads.
 #include "host/host_system.h"
 #include "host/x11/stop_follows.h"
 
@@ -71,8 +71,28 @@ const char* setVariable(const char* name) {
 }
 
 void useArea(ScreenPlan& plan, const DesktopArea& area) {
+    plan.hasArea = true;
     plan.area = area;
-    setenv(desktopAreaVariable, formatDesktopArea(area).c_str(), 1);
+}
+
+constexpr const char* desktopAreaVariable = "PYRELUME_DESKTOP_AREA";
+constexpr const char* desktopImageVariable = "PYRELUME_DESKTOP_IMAGE";
+
+// The part of the screen named for the run: a monitor's, else the user's.
+// Its text, for messages; null when none is named.
+const char* namedArea(const HostOptions& options, ScreenPlan& plan, std::string& message, int& status) {
+    status = exitSuccess;
+    if (options.hasMonitor) {
+        useArea(plan, options.monitor);
+        return monitorOption;
+    }
+    const char* text = setVariable(desktopAreaVariable);
+    if (text && !parseDesktopArea(text, plan.area)) {
+        message = std::string(desktopAreaVariable) + "=" + showEscaped(text) + " is not WxH+X+Y";
+        status = exitUsage;
+    }
+    plan.hasArea = text != nullptr;
+    return text;
 }
 
 // A run in plan.givenWindow, which must exist on display.
@@ -99,11 +119,11 @@ int planGivenWindow(Display* display, int rootWidth, int rootHeight, bool areaNa
 }  // namespace
 
 int planScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& message) {
-    const char* areaText = setVariable(desktopAreaVariable);
-    if (areaText && !parseDesktopArea(areaText, plan.area)) {
-        message = std::string(desktopAreaVariable) + "=" + showEscaped(areaText) + " is not WxH+X+Y";
-        return exitUsage;
-    }
+    int status = exitSuccess;
+    const char* areaText = namedArea(options, plan, message, status);
+    if (status != exitSuccess) return status;
+    const char* picture = setVariable(desktopImageVariable);
+    plan.picture = !options.desktopImage.empty() ? options.desktopImage : picture ? picture : "";
     plan.givenWindow = options.windowId;
     // A saver daemon names its window in the environment; a run asked for
     // in a window of our own or off screen keeps to that.
@@ -123,7 +143,9 @@ int planScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& mes
     const int rootWidth = DisplayWidth(display, DefaultScreen(display));
     const int rootHeight = DisplayHeight(display, DefaultScreen(display));
     if (areaText && !desktopAreaFits(plan.area, rootWidth, rootHeight)) {
-        message = std::string(desktopAreaVariable) + "=" + showEscaped(areaText) + " lies outside the " +
+        const std::string named = options.hasMonitor ? std::string(monitorOption) + " " + formatDesktopArea(plan.area)
+                                                     : std::string(desktopAreaVariable) + "=" + showEscaped(areaText);
+        message = named + " lies outside the " +
                   std::to_string(rootWidth) + "x" + std::to_string(rootHeight) + " screen";
         return exitUsage;
     }

@@ -123,7 +123,7 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) 
     if (!folderForKey(key, subKey, folder)) return ERROR_FILE_NOT_FOUND;
     const bool writable = (access & KEY_SET_VALUE) != 0;
     // A run's own settings are read even before any are stored.
-    if (!isFolder(folder) && (writable || !std::getenv(runSettingsVariable))) return ERROR_FILE_NOT_FOUND;
+    if (!isFolder(folder) && (writable || !anyRunSettings())) return ERROR_FILE_NOT_FOUND;
     return newHandle(folder, writable, result);
 }
 

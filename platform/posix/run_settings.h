@@ -1,11 +1,12 @@
-// Settings for one run only, as the host names them in the environment
-// (see desktop_handoff.h): the registry stand-in reads them in place of the
-// stored values of the same names.
+// Settings for one run only, as the host hands them over (desktop_handoff.h):
+// the registry stand-in reads them in place of the stored values of the same
+// names.
 #pragma once
 #include <string>
 
-#include "platform/desktop_handoff.h"
+// Whether the host handed over any setting for this run.
+bool anyRunSettings();
 
-// The value the environment gives this name for this run; false when it
-// gives none (or the list is malformed).
+// The value this run gives the name, as a registry DWORD; false when it
+// gives none. The last one given for a name counts, as with repeated options.
 bool runSettingValue(const std::string& name, unsigned long& value);

@@ -1,7 +1,6 @@
-// The desktop taken from a pixmap that a saver daemon saved before it
-// covered the screen: the host names the pixmap in the environment before
-// the module first talks to the X server, and the desktop area then counts
-// in the pixmap's coordinates instead of the root's.
+// Where the desktop's pixels are on the X server: the root, or a pixmap
+// that a saver daemon saved before it covered the screen (the host hands
+// its id over); the desktop area then counts in the pixmap's coordinates.
 #pragma once
 #include <X11/Xlib.h>
 
@@ -13,6 +12,6 @@ struct DesktopSource {
     int height;
 };
 
-// The root, or the pixmap the environment names, with its size; a pixmap
-// that does not exist or is malformed gives None.
-DesktopSource desktopSource(Display* display);
+// The root, or the handed-over pixmap, with its size; a pixmap that does
+// not exist, or no desktop at all, gives None.
+DesktopSource desktopSource(Display* display, const DesktopHandoff& handoff);

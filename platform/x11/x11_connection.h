@@ -15,11 +15,10 @@
 Display* platformDisplay();
 
 // The part of the desktop drawable that is the desktop, in its coordinates:
-// the one PYRELUME_DESKTOP_AREA names when it is well-formed and lies
-// inside the drawable, the whole drawable otherwise. Read once, when the
-// connection opens.
+// the handed-over area when it lies inside the drawable, the whole drawable
+// otherwise. Worked out again after each handoff.
 DesktopArea platformDesktopArea();
 
-// What holds the desktop's pixels: the root, or the pixmap that
-// PYRELUME_DESKTOP_PIXMAP names; None when there is no desktop picture.
+// What holds the desktop's pixels: the root, or the handed-over pixmap;
+// None when there is no desktop picture.
 Drawable platformDesktopDrawable();

@@ -1,9 +1,8 @@
 // The desktop area: which part of the root a process takes as its desktop.
-// The text of the variable, and then, against a real X server, a capture of
-// a known picture and window moves, which must count from the area's
-// corner. ctest runs the display checks once per kind of variable (a good
-// one, a malformed one, one outside the root) and says which area to expect
-// in PYRELUME_TEST_EXPECTED_AREA ("root" for the whole root).
+// The text of an area, and then, against a real X server, a capture of a
+// known picture and window moves, which must count from the area's corner,
+// for each kind of area the host hands over: one inside the root, one
+// outside it (the whole root is taken), and none.
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would clash with its names.
 #include <X11/Xlib.h>
@@ -93,23 +92,31 @@ TEST(DesktopAreaText, FitsOnlyWhollyInsideTheRoot) {
 
 constexpr int kBlock = 32;
 
-class DesktopAreaOnScreen : public ::testing::Test {
+struct AreaCase {
+    const char* name;
+    const char* handed;  // null: no area handed over
+    bool taken;          // false: the whole root is the desktop
+};
+
+class DesktopAreaOnScreen : public ::testing::TestWithParam<AreaCase> {
 protected:
     void SetUp() override {
-        const char* expected = std::getenv("PYRELUME_TEST_EXPECTED_AREA");
-        if (!expected) GTEST_SKIP() << "run by ctest, which names the area to expect";
         ASSERT_TRUE(root.paint(BlockPicture{kBlock}));
-        if (std::string(expected) == "root") {
-            area = {0, 0, root.width, root.height};
-        } else {
-            ASSERT_TRUE(parseDesktopArea(expected, area)) << expected;
+        const AreaCase& c = GetParam();
+        DesktopHandoff handoff;
+        handoff.hasArea = c.handed != nullptr;
+        if (c.handed) {
+            ASSERT_TRUE(parseDesktopArea(c.handed, handoff.area)) << c.handed;
         }
+        handOverDesktop(handoff);
+        area = c.taken ? handoff.area : DesktopArea{0, 0, root.width, root.height};
     }
+    void TearDown() override { handOverDesktop(DesktopHandoff{}); }
     RootPicture root;
     DesktopArea area = {};
 };
 
-TEST_F(DesktopAreaOnScreen, TheDesktopWindowIsTheArea) {
+TEST_P(DesktopAreaOnScreen, TheDesktopWindowIsTheArea) {
     RECT rect = {-1, -1, -1, -1};
     ASSERT_TRUE(GetWindowRect(GetDesktopWindow(), &rect));
     EXPECT_EQ(rect.left, 0);
@@ -120,7 +127,7 @@ TEST_F(DesktopAreaOnScreen, TheDesktopWindowIsTheArea) {
 
 // The grab holds the area's part of the root, and only that: each block
 // of the texture and the desktop map is the block at that place in the area.
-TEST_F(DesktopAreaOnScreen, TheGrabHoldsTheAreasPictureBottomUp) {
+TEST_P(DesktopAreaOnScreen, TheGrabHoldsTheAreasPictureBottomUp) {
     GlTestContext context;
     ASSERT_TRUE(context.create(64, 64));
     StartFrameScenario(2, 1.0 / 60.0);
@@ -157,7 +164,7 @@ TEST_F(DesktopAreaOnScreen, TheGrabHoldsTheAreasPictureBottomUp) {
 
 // Window rectangles and moves count from the area's corner, so that the
 // module's "back to the corner" puts a window on its own monitor.
-TEST_F(DesktopAreaOnScreen, WindowPlacesCountFromTheAreasCorner) {
+TEST_P(DesktopAreaOnScreen, WindowPlacesCountFromTheAreasCorner) {
     Display* display = root.display;
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), area.x + 10,
                                               area.y + 20, 50, 40, 0, 0, 0);
@@ -181,5 +188,11 @@ TEST_F(DesktopAreaOnScreen, WindowPlacesCountFromTheAreasCorner) {
     XDestroyWindow(display, window);
     XSync(display, False);
 }
+
+INSTANTIATE_TEST_SUITE_P(Handed, DesktopAreaOnScreen,
+                         ::testing::Values(AreaCase{"good", "320x200+96+64", true},
+                                           AreaCase{"outside", "320x200+900+64", false},
+                                           AreaCase{"none", nullptr, false}),
+                         [](const ::testing::TestParamInfo<AreaCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

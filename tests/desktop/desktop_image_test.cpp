@@ -56,6 +56,8 @@ Rgb pixelOf(const uint8_t* rgb, int width, int x, int y) {
 // The hosts run a few at a time: each waits a second for the screen to
 // repaint before it grabs.
 constexpr size_t kHostsAtOnce = 4;
+// The user's own way to name a picture, which the host reads.
+constexpr const char* userPictureVariable = "PYRELUME_DESKTOP_IMAGE";
 
 // Runs each command with its changes to the environment (none when there
 // are fewer of those than commands).
@@ -176,9 +178,9 @@ TEST(DesktopImageHost, TheOptionOrElseTheEnvironmentNamesThePicture) {
             command.push_back(folder.path() + "/" + c.byOption);
         }
         commands.push_back(command);
-        environments.push_back({c.inEnvironment ? std::string(desktopImageVariable) + "=" +
+        environments.push_back({c.inEnvironment ? std::string(userPictureVariable) + "=" +
                                                       folder.path() + "/" + c.inEnvironment
-                                                : std::string(desktopImageVariable)});
+                                                : std::string(userPictureVariable)});
     }
     std::vector<ProcessResult> results;
     runAll(commands, environments, results);
@@ -266,7 +268,13 @@ TEST(DesktopImageCapture, TheGrabTakesThePictureInsteadOfTheScreen) {
     const std::string path = folder.path() + "/desktop.png";
     ASSERT_TRUE(writeBlocksPng(path, PngLayout::rgb, testPictureWidth, testPictureHeight,
                                colourBlocks));
-    setenv(desktopImageVariable, path.c_str(), 1);
+    RgbPicture picture;
+    PictureProblem problem;
+    ASSERT_TRUE(readPictureFile(path.c_str(), picture, problem)) << problem.text;
+    DesktopHandoff handoff;
+    handoff.from = DesktopFrom::picture;
+    handoff.picture = &picture;
+    handOverDesktop(handoff);
 
     RECT bounds = {};
     ASSERT_TRUE(GetWindowRect(GetDesktopWindow(), &bounds));
@@ -339,7 +347,7 @@ TEST(DesktopImageCapture, TheGrabTakesThePictureInsteadOfTheScreen) {
     DeleteDC(memoryDc);
     ReleaseDC(desktop, desktopDc);
     EXPECT_EQ(gdiLiveRecords(), records);
-    unsetenv(desktopImageVariable);
+    handOverDesktop(DesktopHandoff{});
 }
 
 }  // namespace

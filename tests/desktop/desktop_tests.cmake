@@ -11,17 +11,13 @@ set_tests_properties(desktop_capture_no_display_test PROPERTIES ENVIRONMENT "${S
 
 pyrelume_test(desktop_area_test SOURCES desktop/desktop_area_test.cpp DISPLAY
   LIBS pyrelume_module_static pyrelume_test_support)
-# The display checks once per kind of variable: kind, variable, area to expect.
-foreach(case "good|320x200+96+64|320x200+96+64" "malformed|320x200+96|root" "outside|320x200+900+64|root")
-  string(REPLACE "|" ";" fields "${case}")
-  list(GET fields 0 kind)
-  list(GET fields 1 variable)
-  list(GET fields 2 expected)
+# The display checks once for each kind of area handed over, each a test
+# that runs alone.
+foreach(kind good outside none)
   add_test(NAME desktop_area_${kind}_test
-    COMMAND ${WITH_DISPLAY} $<TARGET_FILE:desktop_area_test> --gtest_filter=DesktopAreaOnScreen.*)
+    COMMAND ${WITH_DISPLAY} $<TARGET_FILE:desktop_area_test> --gtest_filter=Handed/DesktopAreaOnScreen.*/${kind})
   set_tests_properties(desktop_area_${kind}_test PROPERTIES FIXTURES_REQUIRED xvfb RESOURCE_LOCK root_window
-    TIMEOUT 600 ENVIRONMENT
-    "${DISPLAY_SANITIZER_ENV};PYRELUME_DESKTOP_AREA=${variable};PYRELUME_TEST_EXPECTED_AREA=${expected}")
+    TIMEOUT 600 ENVIRONMENT "${DISPLAY_SANITIZER_ENV}")
 endforeach()
 
 # Picture files for the desktop, read without a display.
@@ -39,4 +35,4 @@ if(TARGET pyrelume-host)
 endif()
 
 # Tests that paint the root window or read it take turns.
-set_tests_properties(desktop_capture_test PROPERTIES RESOURCE_LOCK root_window)
+set_tests_properties(desktop_capture_test desktop_area_test PROPERTIES RESOURCE_LOCK root_window)

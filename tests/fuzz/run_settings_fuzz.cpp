@@ -1,11 +1,16 @@
-// Fuzzes the reader of one run's settings (the list that --run-setting
-// passes to the module's platform layer in the environment): each input is
-// the list's text. A value found is a 32-bit number, as the list wrote it;
-// a name given again later counts; and a malformed list gives nothing.
+// Fuzzes one run's settings on their way from the command line to the
+// module's reads: each input is a list of --run-setting values separated by
+// commas, parsed as the host's options, handed to the platform layer and
+// looked up as the registry stand-in does. A value found is a 32-bit
+// number, as the list wrote it; a name given again later counts; and a
+// list the options refuse gives nothing.
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "host/host_options.h"
+#include "platform/desktop_handoff.h"
 #include "platform/posix/run_settings.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -23,15 +28,39 @@ size_t lastNumber(const std::string& list, const std::string& name) {
     return last;
 }
 
+// The host's arguments for the list; a comma at its end ends nothing more.
+std::vector<std::string> argumentsFor(const std::string& list) {
+    std::vector<std::string> arguments = {"pyrelume-host"};
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        arguments.push_back("--run-setting");
+        arguments.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return arguments;
+}
+
 bool lookUp(const std::string& list, const std::string& name, unsigned long& value) {
-    setenv(runSettingsVariable, list.c_str(), 1);
+    std::vector<std::string> arguments = argumentsFor(list);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
+    HostOptions options;
+    std::string message;
+    DesktopHandoff handoff;
+    if (parseHostOptions(static_cast<int>(arguments.size()), argv.data(), options, message)) {
+        for (const HostSetting& setting : options.runSettings) handoff.runSettings.push_back({setting.name, setting.value});
+    }
+    handOverDesktop(handoff);
     return runSettingValue(name, value);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The environment holds no NUL: what follows one is not in the list.
+    // An argument holds no NUL: what follows one is not in the list.
     const std::string list(reinterpret_cast<const char*>(data), size);
     const std::string text = list.c_str();
     for (const char* name : names) {

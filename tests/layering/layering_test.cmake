@@ -8,52 +8,60 @@ cmake_minimum_required(VERSION 3.21)
 
 # The host reaches the module only through its exports (module_api.h, the
 # names in export_names.h, the font it hands over) and the system only
-# through the platform's interfaces; it may hand the platform layer what
+# through the platform's interfaces; it hands the platform layer what
 # desktop_handoff.h holds. The product's names (resources/product.h) are
 # shared by every file that names the product, the saver's included.
 set(host_may_include
   host/
   module/module_api.h module/export_names.h module/font_cells.h resources/product.h
   platform/win32_api.h platform/gl_api.h platform/desktop_handoff.h)
+# A system's rooms share that system's helpers rather than a second copy:
+# the POSIX host the bounded reads, atomic writes and the picture decoder,
+# the X11 host the X error trap and drawable geometry.
+set(host/posix_may_include ${host_may_include} platform/posix/file_system.h platform/posix/picture/picture_file.h)
+set(host/x11_may_include ${host_may_include} platform/x11/x_error_trap.h platform/x11/x11_geometry.h)
 # The fire knows the settings record it is built with, and GL only in
 # fire_gl.cpp, behind fire_gl.h.
 set(fire_may_include fire/ settings/module_settings.h platform/gl_api.h)
-# Platform code includes nothing above it.
+# Platform code includes nothing above it, and each system's room only
+# its own and the POSIX room below it.
 set(platform_may_include platform/)
+set(platform_shared platform/desktop_handoff.h platform/dialog_layout.h platform/win32_api.h platform/gl_api.h)
+set(platform/posix_may_include ${platform_shared} platform/posix/)
+set(platform/x11_may_include ${platform_shared} platform/posix/ platform/x11/)
+set(platform/gtk_may_include ${platform_shared} platform/posix/ platform/gtk/)
 set(rules host fire platform)
+# The most specific rule holds for a file: these within the rules above.
+set(room_rules host/posix host/x11 platform/posix platform/x11 platform/gtk)
+
+# A folder says which system its code needs: a POSIX room includes no
+# window system's headers, an X11 room no GTK.
+set(posix_forbids X11/ xcb/ GL/glx GLFW/ gtk/ gdk/ glib)
+set(x11_forbids gtk/ gdk/)
 
 # Known exceptions, each "file -> header": the host reads the setting table
-# for --setting's names and the key for --configure, and its X11 room uses
-# the platform's X error trap, desktop image and pixmap, geometry and
-# picture file directly; the Windows saver finds the module beside the help
-# page, whose fixed path the dialog template holds; the X11 room's frames,
-# video and saver file use the platform's bounded reads and atomic writes
-# rather than a second copy of them. Each one is to go, not to be added to; one that no
-# longer holds must be taken off the list.
+# for --setting's names and the key for --configure; the Windows saver
+# finds the module beside the help page, whose fixed path the dialog
+# template holds. Each one is to go, not to be added to; one that no longer
+# holds must be taken off the list.
 set(known_exceptions
   "host/host_options.cpp -> settings/setting_table.h"
   "host/module_driver.cpp -> settings/settings_key.h"
-  "host/x11/daemon_picture.cpp -> platform/x11/x_error_trap.h"
-  "host/x11/daemon_picture.cpp -> platform/posix/desktop_image.h"
-  "host/x11/daemon_picture.cpp -> platform/x11/desktop_pixmap.h"
-  "host/x11/daemon_picture.cpp -> platform/x11/x11_geometry.h"
-  "host/posix/desktop_picture.cpp -> platform/posix/picture/picture_file.h"
-  "host/x11/given_window_run.cpp -> platform/x11/x_error_trap.h"
-  "host/x11/screen_plan.cpp -> platform/x11/x_error_trap.h"
-  "host/win32/saver_module.cpp -> settings/dialog_template.h"
-  "host/posix/png_libpng.cpp -> platform/posix/file_system.h"
-  "host/posix/resource_file.cpp -> platform/posix/file_system.h"
-  "host/posix/video_ffmpeg.cpp -> platform/posix/file_system.h")
+  "host/win32/saver_module.cpp -> settings/dialog_template.h")
 
 if(SCRATCH)
   # A tree with one break and none of the excepted includes.
   file(REMOVE_RECURSE ${SCRATCH})
   file(WRITE ${SCRATCH}/host/fine.cpp "#include \"host/frame_loop.h\"\n#include <cstdio>\n")
   file(WRITE ${SCRATCH}/host/x11/broken.cpp "#include \"module/module_api.h\"\n  #  include \"fire/fire_state.h\"\n")
+  file(WRITE ${SCRATCH}/host/x11/fine.cpp "#include \"platform/x11/x_error_trap.h\"\n#include <X11/Xlib.h>\n")
+  file(WRITE ${SCRATCH}/host/posix/broken.cpp "#include \"platform/x11/x_error_trap.h\"\n#include <X11/Xlib.h>\n")
   file(WRITE ${SCRATCH}/fire/fine.cpp "#include \"settings/module_settings.h\"\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${SCRATCH} -P ${CMAKE_CURRENT_LIST_FILE}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   foreach(expected "host/x11/broken.cpp includes fire/fire_state.h"
+                   "host/posix/broken.cpp includes platform/x11/x_error_trap.h"
+                   "host/posix/broken.cpp includes <X11/Xlib.h>"
                    "no longer includes: host/host_options.cpp -> settings/setting_table.h")
     string(FIND "${out}" "${expected}" at)
     if(at EQUAL -1)
@@ -78,11 +86,18 @@ foreach(rule IN LISTS rules)
   file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${rule}/*.cpp ${ROOT}/${rule}/*.h)
   list(SORT files)
   foreach(file IN LISTS files)
+    set(holds ${rule})
+    foreach(room IN LISTS room_rules)
+      string(FIND "${file}" "${room}/" at)
+      if(at EQUAL 0)
+        set(holds ${room})
+      endif()
+    endforeach()
     file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
       set(allowed FALSE)
-      foreach(prefix IN LISTS ${rule}_may_include)
+      foreach(prefix IN LISTS ${holds}_may_include)
         string(FIND "${header}" "${prefix}" at)
         if(at EQUAL 0)
           set(allowed TRUE)
@@ -96,6 +111,24 @@ foreach(rule IN LISTS rules)
       else()
         list(APPEND breaks "${file} includes ${header}")
       endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+foreach(system posix x11)
+  file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/host/${system}/*.cpp ${ROOT}/host/${system}/*.h
+       ${ROOT}/platform/${system}/*.cpp ${ROOT}/platform/${system}/*.h)
+  list(SORT files)
+  foreach(file IN LISTS files)
+    file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>.*" "\\1" header "${line}")
+      foreach(prefix IN LISTS ${system}_forbids)
+        string(FIND "${header}" "${prefix}" at)
+        if(at EQUAL 0)
+          list(APPEND breaks "${file} includes <${header}>")
+        endif()
+      endforeach()
     endforeach()
   endforeach()
 endforeach()

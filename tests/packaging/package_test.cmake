@@ -51,6 +51,7 @@ list(SORT files)
 set(expected
   /usr/${BINDIR}/pyrelume-host
   /usr/${MODULEDIR}/pyrelume.so
+  /usr/${MODULEDIR}/libpyrelume_platform.so
   /usr/${DATADIR}/applications/pyrelume.desktop
   /usr/${MANDIR}/man1/pyrelume-host.1.gz
   /usr/${DOCDIR}/readme.html

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop_handoff.h"
 #include "platform/win32_api.h"
 #include "settings/module_settings.h"
 #include "tests/support/temporary_config.h"
@@ -72,30 +73,32 @@ TEST_F(SettingsStore, FirstRunReadsDefaultsAndCreatesNothing) {
     EXPECT_NE(stat((root + "/registry").c_str(), &info), 0);
 }
 
-// Settings for one run (PYRELUME_RUN_SETTINGS, from --run-setting) read over
-// the stored ones, with or without a stored key, and are never written.
+// Settings for one run (handed over from --run-setting) read over the stored
+// ones, with or without a stored key, and are never written.
 TEST_F(SettingsStore, RunSettingsReadOverStoredOnesAndAreNeverWritten) {
     struct RunCase {
-        const char* run;
+        const char* name;
+        std::vector<RunSetting> run;
         bool storedFirst;  // Colours=2 stored before the run
         ModuleSettings expected;
     };
     const RunCase cases[] = {
-        {"FireRes=2,BurnSpeed=70", false, {2, 0, 0, 70, 20, 1}},
-        {"Colours=3", true, {1, 0, 3, 20, 20, 1}},
-        {"LimitFPS=0,BurnDelay=50", true, {1, 0, 2, 20, 50, 0}},
-        {"BurnStyle=1,BurnStyle=4", false, {1, 4, 0, 20, 20, 1}},  // the last one counts
-        {"BurnSpeed=0", false, {1, 0, 0, 20, 20, 1}},              // still a divisor
-        {"Colours", true, {1, 0, 2, 20, 20, 1}},                   // malformed: the stored ones
-        {"BurnDelay=5x", false, {1, 0, 0, 20, 20, 1}},
+        {"two", {{"FireRes", 2}, {"BurnSpeed", 70}}, false, {2, 0, 0, 70, 20, 1}},
+        {"over a stored one", {{"Colours", 3}}, true, {1, 0, 3, 20, 20, 1}},
+        {"beside a stored one", {{"LimitFPS", 0}, {"BurnDelay", 50}}, true, {1, 0, 2, 20, 50, 0}},
+        {"the last one counts", {{"BurnStyle", 1}, {"BurnStyle", 4}}, false, {1, 4, 0, 20, 20, 1}},
+        {"still a divisor", {{"BurnSpeed", 0}}, false, {1, 0, 0, 20, 20, 1}},
+        {"no setting of ours", {{"Unknown", 3}}, true, {1, 0, 2, 20, 20, 1}},
     };
     for (const RunCase& c : cases) {
-        SCOPED_TRACE(c.run);
+        SCOPED_TRACE(c.name);
         startAfresh();
         if (c.storedFirst) storeNumber("Colours", 2);
-        setenv("PYRELUME_RUN_SETTINGS", c.run, 1);
+        DesktopHandoff handoff;
+        handoff.runSettings = c.run;
+        handOverDesktop(handoff);
         ReadSettings();
-        unsetenv("PYRELUME_RUN_SETTINGS");
+        handOverDesktop(DesktopHandoff{});
         expectSettings(settings, c.expected);
         struct stat info;
         const bool keyMade = stat(keyFolder().c_str(), &info) == 0;
