@@ -39,6 +39,13 @@ set(room_rules host/posix host/x11 platform/posix platform/x11 platform/gtk)
 set(posix_forbids X11/ xcb/ GL/glx GLFW/ gtk/ gdk/ glib)
 set(x11_forbids gtk/ gdk/)
 
+# Nothing crosses from the host to the module through the environment or a
+# symbol lookup: the product's variables are the user's settings, read only
+# where the host plans its screen and asks a daemon's image tool; and the
+# platform layer looks no symbol up.
+set(reads_user_variables host/x11/screen_plan.cpp host/x11/daemon_picture.cpp)
+set(variable_folders host platform module settings capture fire)
+
 # Known exceptions, each "file -> header": the host reads the setting table
 # for --setting's names and the key for --configure; the Windows saver
 # finds the module beside the help page, whose fixed path the dialog
@@ -55,6 +62,7 @@ if(SCRATCH)
   file(WRITE ${SCRATCH}/host/fine.cpp "#include \"host/frame_loop.h\"\n#include <cstdio>\n")
   file(WRITE ${SCRATCH}/host/x11/broken.cpp "#include \"module/module_api.h\"\n  #  include \"fire/fire_state.h\"\n")
   file(WRITE ${SCRATCH}/host/x11/fine.cpp "#include \"platform/x11/x_error_trap.h\"\n#include <X11/Xlib.h>\n")
+  file(WRITE ${SCRATCH}/platform/posix/crossing.cpp "const char* v = \"PYRELUME_DESKTOP_AREA\";\nvoid* f = dlsym(0, v);\n")
   file(WRITE ${SCRATCH}/host/posix/broken.cpp "#include \"platform/x11/x_error_trap.h\"\n#include <X11/Xlib.h>\n")
   file(WRITE ${SCRATCH}/fire/fine.cpp "#include \"settings/module_settings.h\"\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${SCRATCH} -P ${CMAKE_CURRENT_LIST_FILE}
@@ -62,6 +70,8 @@ if(SCRATCH)
   foreach(expected "host/x11/broken.cpp includes fire/fire_state.h"
                    "host/posix/broken.cpp includes platform/x11/x_error_trap.h"
                    "host/posix/broken.cpp includes <X11/Xlib.h>"
+                   "platform/posix/crossing.cpp names a PYRELUME_ variable"
+                   "platform/posix/crossing.cpp looks a symbol up"
                    "no longer includes: host/host_options.cpp -> settings/setting_table.h")
     string(FIND "${out}" "${expected}" at)
     if(at EQUAL -1)
@@ -130,6 +140,24 @@ foreach(system posix x11)
         endif()
       endforeach()
     endforeach()
+  endforeach()
+endforeach()
+
+foreach(folder IN LISTS variable_folders)
+  file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
+  list(SORT files)
+  foreach(file IN LISTS files)
+    file(STRINGS ${ROOT}/${file} named REGEX "\"PYRELUME_")
+    if(named AND NOT file IN_LIST reads_user_variables)
+      list(APPEND breaks "${file} names a PYRELUME_ variable")
+    endif()
+    string(FIND "${file}" "platform/" at)
+    if(at EQUAL 0)
+      file(STRINGS ${ROOT}/${file} lookups REGEX "dlsym|dlvsym")
+      if(lookups)
+        list(APPEND breaks "${file} looks a symbol up")
+      endif()
+    endif()
   endforeach()
 endforeach()
 
