@@ -231,6 +231,7 @@ protected:
             daemon.wait(10.0);
             endProcessesOf("/usr/bin/xscreensaver");
             endProcessesOf(user.host);
+            if (HasFailure()) std::printf("the daemon said:\n%s\n", lastLines(readFile(daemonLog()), 40).c_str());
         }
     }
 
@@ -250,7 +251,10 @@ protected:
                                            "grabDesktopImages:\t") +
                                    (c.desktopAllowed ? "True" : "False") +
                                    "\nchooseRandomImages:\tFalse\nprograms:\t\"Pyrelume\" " + program + " \\n\n"));
-        ASSERT_TRUE(daemon.start(user.as({"xscreensaver", "-no-splash", "-verbose"})));
+        // The daemon's account of itself goes to a file, shown only when a
+        // case fails, so that the failure's own lines stay in view.
+        ASSERT_TRUE(daemon.start(user.as({"/bin/sh", "-c", "exec \"$@\" >>\"$0\" 2>&1", daemonLog(),
+                                          "xscreensaver", "-no-splash", "-verbose"})));
         daemonStarted = true;
         ASSERT_TRUE(eventually([&] { return runProcess(user.as({"xscreensaver-command", "-time"})).status == 0; }))
             << "the daemon never answered";
@@ -259,6 +263,15 @@ protected:
     void command(const char* what) { ASSERT_EQ(runProcess(user.as({"xscreensaver-command", what})).status, 0); }
 
     std::string statusPath() const { return user.home + "/host.log"; }
+    std::string daemonLog() const { return user.home + "/daemon.log"; }
+
+    static std::string lastLines(const std::string& text, size_t count) {
+        size_t at = text.size();
+        for (size_t seen = 0; at > 0 && seen <= count; --at) {
+            if (text[at - 1] == '\n') ++seen;
+        }
+        return text.substr(at);
+    }
     // The hosts the daemon started. A host's own child between its spawn and
     // its exec (the image tool's) still runs the host's program for a moment;
     // it is not one of them.
