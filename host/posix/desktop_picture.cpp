@@ -4,21 +4,19 @@
 // module borrows this decoded picture rather than decoding the file again.
 #include "host/host_system.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <type_traits>
 
+#include "host/posix/decoded_picture.h"
 #include "platform/desktop_handoff.h"
-#include "platform/posix/picture/picture_file.h"
 
 namespace {
 
 // The picture the host decoded, kept for the module until the process ends.
 struct DecodedPicture {
     std::string path;
-    bool usable = false;
-    RgbPicture picture;
+    const RgbPicture* picture = nullptr;  // null when the file cannot be used
 };
 
 DecodedPicture decoded;
@@ -29,7 +27,7 @@ DecodedPicture decoded;
 extern "C" __attribute__((visibility("default"))) bool pyrelumeLentDesktopPicture(
     const char* path, const RgbPicture** picture) {
     if (decoded.path.empty() || !path || decoded.path != path) return false;
-    *picture = decoded.usable ? &decoded.picture : nullptr;
+    *picture = decoded.picture;
     return true;
 }
 static_assert(std::is_same<LentPicture, decltype(&pyrelumeLentDesktopPicture)>::value,
@@ -41,11 +39,7 @@ bool prepareDesktopPicture(const HostOptions& options) {
     }
     const char* path = std::getenv(desktopImageVariable);
     if (!path || !*path) return true;
-    PictureProblem problem;
     decoded.path = path;
-    decoded.usable = readPictureFile(path, decoded.picture, problem);
-    if (decoded.usable) return true;
-    std::fprintf(stderr, "pyrelume-host: desktop image %s %s; burning a white background\n",
-                 showEscaped(path).c_str(), problem.text);
-    return false;
+    decoded.picture = decodeDesktopPicture(path);
+    return decoded.picture != nullptr;
 }

@@ -37,7 +37,7 @@ set(known_exceptions
   "host/x11/daemon_picture.cpp -> platform/posix/desktop_image.h"
   "host/x11/daemon_picture.cpp -> platform/x11/desktop_pixmap.h"
   "host/x11/daemon_picture.cpp -> platform/x11/x11_geometry.h"
-  "host/posix/desktop_picture.cpp -> platform/posix/picture/picture_file.h"
+  "host/posix/decoded_picture.cpp -> platform/posix/picture/picture_file.h"
   "host/x11/given_window_run.cpp -> platform/x11/x_error_trap.h"
   "host/x11/screen_plan.cpp -> platform/x11/x_error_trap.h"
   "host/win32/saver_module.cpp -> settings/dialog_template.h"
