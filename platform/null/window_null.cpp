@@ -18,15 +18,7 @@ BOOL GetWindowRect(HWND window, LPRECT rect) {
     return TRUE;
 }
 
-// The virtual screen is the desktop window, as on one monitor.
-int GetSystemMetrics(int index) {
-    if (index != SM_CXVIRTUALSCREEN && index != SM_CYVIRTUALSCREEN) return 0;
-    RECT desktop = {};
-    if (!GetWindowRect(GetDesktopWindow(), &desktop)) return 0;
-    return index == SM_CXVIRTUALSCREEN ? desktop.right : desktop.bottom;
-}
-
-// The desktop stays where it is, as it does on Windows.
+// No window moves: the desktop is a picture, and there is no other.
 BOOL MoveWindow(HWND, int, int, int, int, BOOL) { return FALSE; }
 
 // A picture never needs repainting: the screen (null) and the desktop take
