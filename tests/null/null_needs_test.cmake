@@ -59,6 +59,9 @@ foreach(file IN LISTS FILES)
 endforeach()
 
 if(failures)
-  list(JOIN failures "\n" text)
-  message(FATAL_ERROR "${text}")
+  # One line each, as written: an error's text would be wrapped.
+  foreach(failure IN LISTS failures)
+    message(NOTICE "${failure}")
+  endforeach()
+  message(FATAL_ERROR "the null port must need no window system and link the one platform library")
 endif()
