@@ -43,6 +43,8 @@ set(PYRELUME_POSIX_PLATFORM_SOURCES
   platform/posix/shell_posix.cpp
   platform/posix/picture/picture_file.cpp
   platform/posix/desktop_image.cpp
+  platform/posix/gdi_records.cpp
+  platform/posix/system_metrics.cpp
 )
 set(PYRELUME_X11_PLATFORM_SOURCES
   platform/x11/x11_connection.cpp

@@ -2,7 +2,7 @@
 // resource generator (module_bitmaps.cpp in the build) as a Windows module
 // carries them in its resources.
 #pragma once
-#include "platform/gtk/dialog/dialog_resources.h"
+#include "platform/dialog_resources.h"
 
 // Null for an id the module does not carry.
 const ModuleBitmap* findModuleBitmap(int id);

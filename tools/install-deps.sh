@@ -15,6 +15,9 @@ packages=(
   # the RandR and Render extension headers
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libx11-dev libxext-dev libxrandr-dev libxrender-dev libglfw3-dev libxcb1-dev
+  # the null host's OpenGL with no display: EGL on Mesa's surfaceless platform, and GL
+  # through libOpenGL, which needs no window system
+  libegl-dev libegl-mesa0 libopengl-dev
   # pictures, PNG and JPEG; the resource generator draws letters from a
   # packaged font
   libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core

@@ -4,16 +4,12 @@
 // reported; the module burns this very decoded picture.
 #include "host/posix/run_handoff.h"
 
-#include <cstdio>
-#include <string>
-
 #include "host/host_system.h"
-#include "platform/posix/picture/picture_file.h"
+#include "host/posix/decoded_picture.h"
 
 namespace {
 
-// The picture and the handoff, kept for the module until the process ends.
-RgbPicture picture;
+// What the module's platform layer was handed, kept to be amended.
 DesktopHandoff handoff;
 
 }  // namespace
@@ -23,19 +19,12 @@ bool handOverRun(const HostOptions& options, const ScreenPlan& plan) {
     handoff.hasArea = plan.hasArea;
     handoff.area = plan.area;
     for (const HostSetting& setting : options.runSettings) handoff.runSettings.push_back({setting.name, setting.value});
-    bool usable = true;
     if (!plan.picture.empty()) {
-        PictureProblem problem;
-        usable = readPictureFile(plan.picture.c_str(), picture, problem);
         handoff.from = DesktopFrom::picture;
-        handoff.picture = usable ? &picture : nullptr;
-        if (!usable) {
-            std::fprintf(stderr, "pyrelume-host: desktop image %s %s; burning a white background\n",
-                         showEscaped(plan.picture).c_str(), problem.text);
-        }
+        handoff.picture = decodeDesktopPicture(plan.picture);
     }
     handOverDesktop(handoff);
-    return usable;
+    return plan.picture.empty() || handoff.picture;
 }
 
 void handOverDaemonDesktop(DesktopFrom from, unsigned long drawable, const DesktopArea& area) {

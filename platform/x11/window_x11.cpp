@@ -37,13 +37,6 @@ BOOL GetWindowRect(HWND handle, LPRECT rect) {
     return TRUE;
 }
 
-int GetSystemMetrics(int index) {
-    if (index != SM_CXVIRTUALSCREEN && index != SM_CYVIRTUALSCREEN) return 0;
-    RECT desktop = {};
-    if (!GetWindowRect(GetDesktopWindow(), &desktop)) return 0;
-    return index == SM_CXVIRTUALSCREEN ? desktop.right : desktop.bottom;
-}
-
 BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) {
     Display* display = platformDisplay();
     const Window window = windowFromHandle(handle);

@@ -15,7 +15,7 @@
 #include "capture/desktop_capture.h"
 #include "capture/desktop_texture_size.h"
 #include "platform/gl_api.h"
-#include "platform/x11/gdi_hooks.h"
+#include "platform/posix/gdi_hooks.h"
 #include "fixtures/frame_scenario.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/known_desktop.h"

@@ -22,7 +22,7 @@
 #include "capture/desktop_texture_size.h"
 #include "platform/gl_api.h"
 #include "platform/posix/desktop_image.h"
-#include "platform/x11/gdi_hooks.h"
+#include "platform/posix/gdi_hooks.h"
 #include "platform/posix/picture/picture_file.h"
 #include "tests/support/eventually.h"
 #include "fixtures/frame_scenario.h"

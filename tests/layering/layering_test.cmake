@@ -20,23 +20,28 @@ set(host_may_include
 # the X11 host the X error trap and drawable geometry.
 set(host/posix_may_include ${host_may_include} platform/posix/file_system.h platform/posix/picture/picture_file.h)
 set(host/x11_may_include ${host_may_include} platform/x11/x_error_trap.h platform/x11/x11_geometry.h)
+set(host/null_may_include ${host/posix_may_include})
 # The fire knows the settings record it is built with, and GL only in
 # fire_gl.cpp, behind fire_gl.h.
 set(fire_may_include fire/ settings/module_settings.h platform/gl_api.h)
 # Platform code includes nothing above it, and each system's room only
 # its own and the POSIX room below it.
 set(platform_may_include platform/)
-set(platform_shared platform/desktop_handoff.h platform/dialog_layout.h platform/win32_api.h platform/gl_api.h)
+set(platform_shared platform/desktop_handoff.h platform/dialog_layout.h platform/dialog_resources.h
+    platform/win32_api.h platform/gl_api.h)
 set(platform/posix_may_include ${platform_shared} platform/posix/)
 set(platform/x11_may_include ${platform_shared} platform/posix/ platform/x11/)
 set(platform/gtk_may_include ${platform_shared} platform/posix/ platform/gtk/)
+set(platform/null_may_include ${platform_shared} platform/posix/ platform/null/)
 set(rules host fire platform)
 # The most specific rule holds for a file: these within the rules above.
-set(room_rules host/posix host/x11 platform/posix platform/x11 platform/gtk)
+set(room_rules host/posix host/x11 host/null platform/posix platform/x11 platform/gtk platform/null)
 
 # A folder says which system its code needs: a POSIX room includes no
-# window system's headers, an X11 room no GTK.
-set(posix_forbids X11/ xcb/ GL/glx GLFW/ gtk/ gdk/ glib)
+# window system's headers, nor does a null room (which may have EGL without
+# a display), and an X11 room no GTK.
+set(posix_forbids X11/ xcb/ GL/glx GLFW/ gtk/ gdk/ glib wayland-)
+set(null_forbids ${posix_forbids})
 set(x11_forbids gtk/ gdk/)
 
 # Nothing crosses from the host to the module through the environment or a
@@ -125,7 +130,7 @@ foreach(rule IN LISTS rules)
   endforeach()
 endforeach()
 
-foreach(system posix x11)
+foreach(system posix null x11)
   file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/host/${system}/*.cpp ${ROOT}/host/${system}/*.h
        ${ROOT}/platform/${system}/*.cpp ${ROOT}/platform/${system}/*.h)
   list(SORT files)

@@ -2,7 +2,7 @@
 // user's clicks and picks reach the dialog procedure as Windows sends them.
 #pragma once
 #include "platform/gtk/dialog/dialog_records.h"
-#include "platform/gtk/dialog/dialog_resources.h"
+#include "platform/dialog_resources.h"
 
 // The widget, sized from the template in the dialog's units, not yet placed;
 // a picture control shows its bitmap from `resources`, or nothing.

@@ -18,7 +18,7 @@
 
 #include "platform/gtk/dialog/dialog_hooks.h"
 #include "platform/gtk/dialog/dialog_records.h"
-#include "platform/gtk/dialog/dialog_resources.h"
+#include "platform/dialog_resources.h"
 #include "platform/gtk/dialog/dialog_style.h"
 #include "platform/gtk/dialog/dialog_window_gtk.h"
 #include "platform/gtk/dialog/scroll_bar_gtk.h"

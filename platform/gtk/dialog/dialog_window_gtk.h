@@ -3,7 +3,7 @@
 // and its place over the owner's window.
 #pragma once
 #include "platform/gtk/dialog/dialog_records.h"
-#include "platform/gtk/dialog/dialog_resources.h"
+#include "platform/dialog_resources.h"
 
 // GTK is up and may be used (and stays loaded); false without a display.
 bool displayReady();

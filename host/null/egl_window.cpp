@@ -1,0 +1,139 @@
+// The host's "window" with no display: an off-screen pbuffer and a desktop
+// OpenGL context from Mesa's surfaceless EGL platform, which needs neither
+// an X server nor a Wayland compositor nor a render device of its own
+// (llvmpipe draws on the processor). The module is given no window of its
+// own, so it moves none aside before it grabs the desktop.
+#include "host/gl_window.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "host/exit_status.h"
+#include "platform/win32_api.h"
+
+struct HostWindowParts {
+    EGLSurface surface = EGL_NO_SURFACE;
+    EGLContext context = EGL_NO_CONTEXT;
+};
+
+namespace {
+
+EGLDisplay display = EGL_NO_DISPLAY;
+
+// A size of 0 takes the screen's; with no screen, this.
+constexpr int defaultWidth = 640;
+constexpr int defaultHeight = 480;
+
+bool hasExtension(const char* list, const char* name) {
+    const size_t length = std::strlen(name);
+    for (const char* at = list ? std::strstr(list, name) : nullptr; at; at = std::strstr(at + 1, name)) {
+        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+    }
+    return false;
+}
+
+EGLConfig chooseConfig() {
+    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                             EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                             EGL_DEPTH_SIZE, 24, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint found = 0;
+    if (!eglChooseConfig(display, wanted, &config, 1, &found) || found < 1) return nullptr;
+    return config;
+}
+
+}  // namespace
+
+bool startWindowSystem() {
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) return false;
+    display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY) return false;
+    if (!eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API)) {
+        eglTerminate(display);
+        display = EGL_NO_DISPLAY;
+        return false;
+    }
+    return true;
+}
+
+void stopWindowSystem() {
+    if (display != EGL_NO_DISPLAY) eglTerminate(display);
+    display = EGL_NO_DISPLAY;
+    eglReleaseThread();
+}
+
+// Nothing to lose: there is no connection.
+bool windowSystemLost() { return false; }
+
+void endForLostDisplay() {
+    std::fprintf(stderr, "pyrelume-host: lost the off-screen display\n");
+    std::fflush(nullptr);
+    std::_Exit(exitFailure);
+}
+
+// The screen is the picture handed over as the desktop, if any, as the
+// platform layer measures it.
+bool screenSize(int& width, int& height) {
+    width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    return width > 0 && height > 0;
+}
+
+bool openHostWindow(int width, int height, HostWindow& out) {
+    if ((width <= 0 || height <= 0) && !screenSize(width, height)) {
+        width = defaultWidth;
+        height = defaultHeight;
+    }
+    const EGLConfig config = display != EGL_NO_DISPLAY ? chooseConfig() : nullptr;
+    if (!config) return false;
+    HostWindowParts* parts = new (std::nothrow) HostWindowParts;
+    if (!parts) return false;
+    const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    parts->surface = eglCreatePbufferSurface(display, config, size);
+    // No version asked for: a compatibility context, as OpenGL 1.1 needs.
+    parts->context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
+    HostWindow window;
+    window.parts = parts;
+    window.width = width;
+    window.height = height;
+    if (parts->surface == EGL_NO_SURFACE || parts->context == EGL_NO_CONTEXT ||
+        !eglMakeCurrent(display, parts->surface, parts->surface, parts->context)) {
+        closeHostWindow(window);
+        return false;
+    }
+    out = window;
+    return true;
+}
+
+// Never called: a run that would show a window is refused before it starts.
+void showHostWindow(HostWindow&, bool) {}
+void showHostWindowOn(HostWindow&, const DesktopArea&) {}
+
+void closeHostWindow(HostWindow& window) {
+    HostWindowParts* parts = window.parts;
+    if (!parts) return;
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (parts->context != EGL_NO_CONTEXT) eglDestroyContext(display, parts->context);
+    if (parts->surface != EGL_NO_SURFACE) eglDestroySurface(display, parts->surface);
+    delete parts;
+    window.parts = nullptr;
+}
+
+bool pollHostWindow(HostWindow&) { return true; }
+
+void hostFramebufferSize(const HostWindow& window, int& width, int& height) {
+    width = window.width;
+    height = window.height;
+}
+
+void swapHostBuffers(HostWindow& window) {
+    if (window.parts) eglSwapBuffers(display, window.parts->surface);
+}
+
+HostWindowHandle nativeWindowHandle(const HostWindow&) { return nullptr; }

@@ -1,0 +1,15 @@
+#include "host/posix/decoded_picture.h"
+
+#include <cstdio>
+
+#include "host/host_options.h"
+#include "platform/posix/picture/picture_file.h"
+
+const RgbPicture* decodeDesktopPicture(const std::string& path) {
+    static RgbPicture picture;
+    PictureProblem problem;
+    if (readPictureFile(path.c_str(), picture, problem)) return &picture;
+    std::fprintf(stderr, "pyrelume-host: desktop image %s %s; burning a white background\n",
+                 showEscaped(path).c_str(), problem.text);
+    return nullptr;
+}
