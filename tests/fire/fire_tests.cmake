@@ -1,7 +1,11 @@
 # The fire simulation, headless: no OpenGL context needed.
 pyrelume_test(fire_init_test SOURCES fire/fire_init_test.cpp LIBS pyrelume_fire_headless)
-pyrelume_test(fire_step_test SOURCES fire/fire_step_test.cpp LIBS pyrelume_fire_headless)
-pyrelume_test(burners_test SOURCES fire/burners_test.cpp LIBS pyrelume_fire_headless)
+pyrelume_test(fire_step_test
+  SOURCES fire/fire_heat_test.cpp fire/fire_composition_test.cpp fire/fire_step_test.cpp
+  LIBS pyrelume_fire_headless)
+pyrelume_test(burners_test
+  SOURCES fire/burners_test.cpp fire/burner_fronts_test.cpp fire/burner_removal_test.cpp
+  LIBS pyrelume_fire_headless)
 pyrelume_test(sparks_test SOURCES fire/sparks_test.cpp LIBS pyrelume_fire_headless)
 pyrelume_test(warp_mesh_test SOURCES fire/warp_mesh_test.cpp LIBS pyrelume_fire_headless)
 pyrelume_test(fire_determinism_test SOURCES fire/fire_determinism_test.cpp LIBS pyrelume_fire_headless)

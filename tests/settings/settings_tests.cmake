@@ -3,7 +3,8 @@
 pyrelume_test(settings_store_test SOURCES settings/settings_store_test.cpp LIBS pyrelume_module_static)
 
 pyrelume_test(settings_dialog_test DISPLAY
-  SOURCES settings/settings_dialog_test.cpp support/gtk_dialog_driver.cpp
+  SOURCES settings/settings_dialog_test.cpp settings/settings_dialog_input_test.cpp
+          settings/settings_dialog_picture_test.cpp support/gtk_dialog_driver.cpp
   LIBS pyrelume_module_static)
 target_compile_definitions(settings_dialog_test PRIVATE
   PYRELUME_FAKE_XDG_OPEN="${CMAKE_CURRENT_SOURCE_DIR}/support/fake_xdg_open.sh"

@@ -1,29 +1,26 @@
 // pyrelume.scr as Windows starts it, run by wine: every switch and spelling
-// for its effect; full screen over a known desktop, ended by input and not
-// by a pointer that barely moves; the preview inside a window this test
-// makes; and the settings dialog whose OK the next full-screen run obeys.
+// for its effect; the preview inside a window this test makes; and the
+// settings dialog whose OK the next full-screen run obeys.
 // PYRELUME_SAVER in the environment names another copy to run, such as the
 // installed one.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
-#include "host/win32/saver_window.h"
-#include "tests/support/eventually.h"
 #include "tests/support/known_desktop.h"
 #include "tests/support/registry_text.h"
 #include "tests/support/win32_dialog_driver.h"
 #include "tests/support/win32_known_desktop.h"
 #include "tests/support/win32_process.h"
 #include "tests/support/win32_saver_window.h"
-#include "tests/support/win32_screen_shot.h"
+#include "tests/windows/wine_saver_fixture.h"
 
 namespace {
 
-void deleteSettingsKey() { RegDeleteKeyA(HKEY_CURRENT_USER, settingsKeyPath); }
+using winesaver::FireHues;
+using winesaver::Saver;
+using winesaver::flamePixels;
+using winesaver::huesOnceBurning;
 
 // Waits, taking our windows' messages meanwhile, until the saver ends; its
 // status, or -1 when it goes on.
@@ -41,17 +38,6 @@ HWND waitForOwnedDialog() {
         return (dialog = waitForOtherSettingsDialog(0.05)) != nullptr;
     });
     return dialog;
-}
-
-// A pointer move as the saver's window receives it, to a point of the
-// screen `dx`, `dy` away from where the pointer rests.
-void movePointerOver(HWND window, int dx, int dy) {
-    POINT at = {};
-    GetCursorPos(&at);
-    at.x += dx;
-    at.y += dy;
-    ScreenToClient(window, &at);
-    PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
 }
 
 HWND previewChildOf(HWND parent) {
@@ -100,71 +86,6 @@ struct TestWindow {
     }
 };
 
-RECT wholeScreen() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
-
-// A few pixels either side of the known picture's band edges, which the
-// texture's filtering blends, are left out of every count.
-bool nearBandEdge(const Shot& shot, int x, int y) {
-    const int margin = 4;
-    return std::abs(y - shot.height / 4) < margin || std::abs(y - shot.height * 3 / 4) < margin ||
-           std::abs(x - shot.width / 2) < margin;
-}
-
-bool showsDesktop(const Shot& shot, int x, int y) {
-    return looksLike(shot.at(x, y), knowndesktop::colourAt(x, y, shot.width, shot.height));
-}
-
-// Pixels of a whole-screen shot that do not show the known picture where it lies.
-size_t changedPixels(const Shot& shot) {
-    size_t count = 0;
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) count += !nearBandEdge(shot, x, y) && !showsDesktop(shot, x, y);
-    }
-    return count;
-}
-
-// Which palette burns: bright pixels that are not the desktop's, counted
-// as green or as red to orange. Both palettes' hottest cores are a pale
-// yellow, and scorched desktop is dark; those count as neither.
-struct FireHues {
-    size_t green = 0;
-    size_t red = 0;
-};
-
-FireHues countFireHues(const Shot& shot) {
-    FireHues hues;
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
-            const uint8_t* p = shot.at(x, y);
-            if (std::max(p[0], p[1]) < 200 || nearBandEdge(shot, x, y) || showsDesktop(shot, x, y)) {
-                continue;
-            }
-            hues.green += p[1] > p[0] + 40;
-            hues.red += p[0] > p[1] + 40;
-        }
-    }
-    return hues;
-}
-
-// Enough changed pixels to be a flame, not a stray one; and few enough,
-// before the fire starts, that the picture lies where the desktop showed it.
-constexpr size_t flamePixels = 2000;
-size_t linedUpLimit(const Shot& shot) { return shot.rgb.size() / 3 / 100; }
-
-// The screen's fire hues once the expected one has burned over a good
-// part of a flame, or as they last were when it did not within a minute.
-// A front that starts near an edge may burn too little of the screen; the
-// next comes 5 to 24 s later, so the wait covers several fronts, whatever
-// the seed the module took from the clock.
-FireHues huesOnceBurning(size_t FireHues::*expected) {
-    FireHues hues;
-    untilTrue([&] {
-        hues = countFireHues(takeShot(wholeScreen()));
-        return hues.*expected > flamePixels / 2;
-    }, 60);
-    return hues;
-}
-
 enum class Effect { fullScreen, preview, dialog, endsAtOnce, refused };
 
 struct ArgumentCase {
@@ -210,12 +131,6 @@ std::string withHandle(std::string arguments, const std::string& handle) {
     if (stale != std::string::npos) arguments.replace(stale, 9, std::to_string(notAWindow()));
     return arguments;
 }
-
-class Saver : public ::testing::Test {
-protected:
-    void SetUp() override { deleteSettingsKey(); }
-    void TearDown() override { deleteSettingsKey(); }
-};
 
 TEST_F(Saver, EverySwitchAndSpellingForItsEffect) {
     for (const ArgumentCase& c : argumentCases) {
@@ -265,108 +180,6 @@ TEST_F(Saver, EverySwitchAndSpellingForItsEffect) {
         EXPECT_EQ(readRegistryText(), "") << "no run stores settings";
     }
 }
-
-// One full-screen run over the known desktop: input ends it.
-class FullScreenRun : public Saver {
-protected:
-    void SetUp() override {
-        Saver::SetUp();
-        ASSERT_TRUE(desktop.show());
-        ASSERT_TRUE(startSaver(saver, "/s"));
-        window = waitForSaverWindow(saver);
-        ASSERT_NE(window, nullptr);
-        // Keys go to the foreground window, which the saver makes itself.
-        ASSERT_TRUE(untilTrue([&] { return GetForegroundWindow() == window; }, 10));
-    }
-    void TearDown() override {
-        // Ended as Windows ends a saver, so that the next test's run is not
-        // taken for a second one.
-        if (window) PostMessageA(window, WM_CLOSE, 0, 0);
-        saver.finish(30000);
-        desktop.hide();
-        Saver::TearDown();
-    }
-
-    // Whether the saver still runs after the input has had time to arrive.
-    bool runsAfterAWhile() {
-        return !untilTrue([&] { return !saver.running(); }, 2.0);
-    }
-
-    KnownDesktopWindow desktop;
-    ChildProcess saver;
-    HWND window = nullptr;
-};
-
-TEST_F(FullScreenRun, ShowsTheDesktopLinedUpThenFire) {
-    // Its first frames are the grabbed picture, where the desktop showed it.
-    Shot first;
-    EXPECT_TRUE(untilTrue([&] {
-        first = takeShot(wholeScreen());
-        return changedPixels(first) < linedUpLimit(first);
-    }, 20))
-        << changedPixels(first) << " pixels differ from the desktop";
-    Shot later;
-    EXPECT_TRUE(untilTrue([&] { return changedPixels(later = takeShot(wholeScreen())) > flamePixels; }, 30))
-        << "no fire";
-    const FireHues hues = huesOnceBurning(&FireHues::red);
-    EXPECT_GT(hues.red, flamePixels / 2);
-    EXPECT_GT(hues.red, hues.green * 5) << "the normal palette burns red";
-
-    // A second full-screen start while this one runs starts nothing.
-    ChildProcess second;
-    ASSERT_TRUE(startSaver(second, "/s"));
-    EXPECT_EQ(second.finish(30000), 0);
-    EXPECT_TRUE(saver.running());
-}
-
-TEST_F(FullScreenRun, APointerMoveWithinTheSlackGoesOnBeyondItEnds) {
-    movePointerOver(window, saverPointerSlack, -saverPointerSlack);
-    EXPECT_TRUE(runsAfterAWhile());
-    movePointerOver(window, -saverPointerSlack, 0);
-    EXPECT_TRUE(runsAfterAWhile());
-    movePointerOver(window, 0, saverPointerSlack + 1);
-    EXPECT_EQ(saver.finish(30000), 0);
-}
-
-// A key or a mouse button pressed and let go, through the system's input.
-struct EndingInput {
-    const char* name;
-    DWORD type;  // INPUT_KEYBOARD or INPUT_MOUSE
-    WORD key;
-    DWORD press;
-    DWORD letGo;
-};
-
-const EndingInput endingInputs[] = {
-    {"Key", INPUT_KEYBOARD, VK_SHIFT, 0, KEYEVENTF_KEYUP},
-    {"LeftButton", INPUT_MOUSE, 0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP},
-    {"RightButton", INPUT_MOUSE, 0, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP},
-    {"MiddleButton", INPUT_MOUSE, 0, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP},
-};
-
-class EndingInputRun : public FullScreenRun, public ::testing::WithParamInterface<EndingInput> {};
-
-TEST_P(EndingInputRun, EndsTheRun) {
-    const EndingInput& ending = GetParam();
-    INPUT both[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        both[i].type = ending.type;
-        const DWORD flags = i == 0 ? ending.press : ending.letGo;
-        if (ending.type == INPUT_KEYBOARD) {
-            both[i].ki.wVk = ending.key;
-            both[i].ki.dwFlags = flags;
-        } else {
-            both[i].mi.dwFlags = flags;
-        }
-    }
-    SendInput(2, both, sizeof both[0]);
-    EXPECT_EQ(saver.finish(30000), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(KeysAndButtons, EndingInputRun, ::testing::ValuesIn(endingInputs),
-                         [](const ::testing::TestParamInfo<EndingInput>& input) {
-                             return std::string(input.param.name);
-                         });
 
 TEST_F(Saver, PreviewFillsTheGivenWindowNeverMovesItAndEndsWithIt) {
     TestWindow parent;

@@ -103,8 +103,10 @@ add_dependencies(wine_dialog_test pyrelume pyrelume-host)
 set_tests_properties(wine_dialog_test PROPERTIES RESOURCE_LOCK wine_desktop)
 
 # pyrelume.scr as Windows starts it: every switch, full screen over the known
-# desktop, the preview in a window of the test's, and the dialog.
-pyrelume_test(wine_saver_test SOURCES windows/wine_saver_test.cpp
+# desktop, the preview in a window of the test's, and the dialog. A Windows
+# program built here registers the tests of its later sources first, so
+# the switches' source comes last and they still run first.
+pyrelume_test(wine_saver_test SOURCES windows/wine_full_screen_test.cpp windows/wine_saver_test.cpp
   support/win32_known_desktop.cpp support/win32_dialog_driver.cpp support/win32_screen_shot.cpp
   ${PROJECT_SOURCE_DIR}/settings/dialog_template.cpp
   LIBS pyrelume_png_stored pyrelume_platform)
