@@ -29,7 +29,10 @@ bool handOverRun(const HostOptions& options, const ScreenPlan& plan) {
         usable = readPictureFile(plan.picture.c_str(), picture, problem);
         handoff.from = DesktopFrom::picture;
         handoff.picture = usable ? &picture : nullptr;
-        if (!usable) {
+        // Not the live screen: the run says what it burns, in one line.
+        if (usable) {
+            std::fprintf(stderr, "pyrelume-host: desktop picture from the file %s\n", showEscaped(plan.picture).c_str());
+        } else {
             std::fprintf(stderr, "pyrelume-host: desktop image %s %s; burning a white background\n",
                          showEscaped(plan.picture).c_str(), problem.text);
         }
