@@ -43,9 +43,7 @@ protected:
     void SetUp() override {
         std::string why;
         if (!user.make(why)) GTEST_SKIP() << why;
-        ASSERT_TRUE(root.open());
-        monitors = listMonitors(root.display);
-        ASSERT_GE(monitors.size(), 2u) << "the Xorg fixture has several monitors";
+        ASSERT_TRUE(severalMonitors(root, monitors, why)) << why;
         ASSERT_TRUE(root.paint(picture));
     }
     void TearDown() override {

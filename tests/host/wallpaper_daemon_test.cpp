@@ -41,9 +41,7 @@ protected:
     void SetUp() override {
         std::string why;
         if (!user.make(why)) GTEST_SKIP() << why;
-        ASSERT_TRUE(root.open());
-        monitors = listMonitors(root.display);
-        ASSERT_GE(monitors.size(), 2u) << "the Xorg fixture has several monitors";
+        ASSERT_TRUE(severalMonitors(root, monitors, why)) << why;
         ASSERT_TRUE(root.paint([](int, int) { return kScreen; }));
         // The hack as a daemon starts it, through the status recorder, with
         // fronts slow enough that a frame with part of the wallpaper burnt

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "fixtures/host_process.h"
+#include "fixtures/root_picture.h"
 #include "tests/support/eventually.h"
 
 namespace fs = std::filesystem;
@@ -193,6 +194,18 @@ inline std::vector<Monitor> listMonitors(Display* display) {
     for (int i = 0; i < count; ++i) found.push_back({info[i].x, info[i].y, info[i].width, info[i].height});
     if (info) XRRFreeMonitors(info);
     return found;
+}
+
+// The display's monitors, on the root picture's connection; false, with
+// why, unless there are several, as the Xorg fixture has.
+inline bool severalMonitors(RootPicture& root, std::vector<Monitor>& monitors, std::string& why) {
+    if (!root.open()) {
+        why = "no display";
+        return false;
+    }
+    monitors = listMonitors(root.display);
+    why = std::to_string(monitors.size()) + " monitors: the Xorg fixture has several";
+    return monitors.size() >= 2;
 }
 
 // Waits until each monitor has once met the condition, watching them all
