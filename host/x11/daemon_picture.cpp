@@ -280,6 +280,6 @@ void takeDaemonPicture(Display* display, unsigned long window) {
     if (tookWallpaper(display, window, shown)) return;
     handOverDaemonDesktop(DesktopFrom::nothing, 0, DesktopArea{0, 0, 1, 1});
     showAtOnce(display, window, None, DesktopArea{0, 0, 1, 1});
-    std::fprintf(stderr, "pyrelume-host: desktop picture from nowhere: the daemon saved none and no wallpaper "
-                         "is published; burning a white background\n");
+    std::fprintf(stderr, "pyrelume-host: desktop picture from nowhere: none from the daemon, no wallpaper "
+                         "published; burning a white background\n");
 }

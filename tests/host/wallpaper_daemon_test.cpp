@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,9 +46,16 @@ protected:
         ASSERT_TRUE(root.paint([](int, int) { return kScreen; }));
         // The hack as a daemon starts it, through the status recorder, with
         // fronts slow enough that a frame with part of the wallpaper burnt
-        // lasts longer than a look at every monitor takes.
-        ASSERT_TRUE(user.write("hack", "#!/bin/sh\nexec " + user.recorder + " " + log() + " " + user.host +
-                                           " \"$@\" --run-setting BurnSpeed=25 --run-setting BurnDelay=2\n"));
+        // lasts longer than a look at every monitor takes. mate-screensaver
+        // starts its hacks in an environment of its own making: the
+        // sanitizers' settings of this run go with the hack.
+        std::string hack = "#!/bin/sh\n";
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name)) hack += "export " + std::string(name) + "='" + value + "'\n";
+        }
+        hack += "exec " + user.recorder + " " + log() + " " + user.host +
+                " \"$@\" --run-setting BurnSpeed=25 --run-setting BurnDelay=2\n";
+        ASSERT_TRUE(user.write("hack", hack));
         ASSERT_EQ(chmod((user.home + "/hack").c_str(), 0755), 0);
     }
     void TearDown() override { endProcessesOf(user.host); }
