@@ -24,6 +24,9 @@ if(TARGET pyrelume-host)
   install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   install(FILES host/pyrelume.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # MATE's and Xfce's screensaver settings list the savers described here,
+  # and start the one chosen through the daemon's hack link below.
+  install(FILES host/screensavers/pyrelume.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
 
   # Where Debian's xscreensaver looks for hacks and for their settings
   # panels' descriptions: the host by the description's name, a link that

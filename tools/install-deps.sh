@@ -54,6 +54,9 @@ packages=(
   # the saver daemons the host runs under, tested as their users run them,
   # and xmllint for the settings panel's description of the host
   xscreensaver xscreensaver-data xsecurelock libxml2-utils
+  # MATE's saver daemon, with the session bus and the settings store it
+  # reads its chosen saver from
+  mate-screensaver dbus-daemon libglib2.0-bin dconf-service dconf-gsettings-backend
 )
 
 if [ "${1:-}" = "--list" ]; then

@@ -6,7 +6,8 @@
 
 struct RgbPicture;
 
-// The picture in the file, kept until the process ends; null, after a
-// one-line message naming the file and what is wrong with it, when it
-// cannot be used (the run then burns a white background). Once a run.
+// The picture in the file, kept until the process ends, after a line that
+// says the run burns it; null, after a line naming the file and what is
+// wrong with it, when it cannot be used (the run then burns a white
+// background). Once a run.
 const RgbPicture* decodeDesktopPicture(const std::string& path);

@@ -1,8 +1,11 @@
-// The desktop picture that a saver daemon saved before it covered the
-// screen with the window it gives us: asked of the daemon's own image tool
-// where it is installed, else read from the screenshot the daemon hangs on
-// the window, as the user's image settings allow. Handed to the module's
-// platform layer before the module's first grab.
+// The desktop picture for a window that a saver daemon gives us: the one
+// the daemon saved before it covered the screen (asked of the daemon's own
+// image tool where it is installed, else read from the screenshot the
+// daemon hangs on the window, as the user's image settings allow); where
+// the daemon saved none, the wallpaper that background setters publish on
+// the root, which holds no window's content; else nothing, white. Never the
+// screen under the window, which is the daemon's cover or a locked screen.
+// Handed to the module's platform layer before the module's first grab.
 #include <X11/Xatom.h>
 #include <algorithm>
 #include <cctype>
@@ -58,10 +61,14 @@ bool geometryOf(Display* display, Drawable drawable, bool window, Geometry& geom
     return true;
 }
 
-// The pixmap in the window's _SCREENSAVER_SCREENSHOT property: type PIXMAP,
-// format 32, one id. None when there is none.
-Pixmap screenshotOf(Display* display, Window window) {
-    const Atom property = XInternAtom(display, "_SCREENSAVER_SCREENSHOT", False);
+// Where background setters publish the root's background pixmap, the
+// first that names a usable one counting.
+constexpr const char* wallpaperProperties[] = {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"};
+
+// The pixmap in a window's property of the name: type PIXMAP, format 32,
+// one id. None when there is none.
+Pixmap pixmapProperty(Display* display, Window window, const char* name) {
+    const Atom property = XInternAtom(display, name, False);
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
@@ -133,20 +140,16 @@ bool isWindow(Display* display, Drawable drawable) {
     return window && !errors.seen();
 }
 
-// The window's part of the daemon's screenshot; false when the screenshot
-// cannot be it: gone, a window, another depth than the window's (it would
-// burn as noise or black), or beside the window.
-bool screenshotArea(Display* display, const Geometry& shown, Pixmap screenshot, DesktopArea& area) {
-    // Under the daemon the screenshot is the window's own size; a settings
-    // panel hangs the whole screen's on its small preview, whose part of it
-    // is the window's rectangle on the root.
-    Geometry saved;
-    if (!geometryOf(display, screenshot, false, saved) || saved.depth != shown.depth ||
-        isWindow(display, screenshot)) {
-        return false;
-    }
-    area = {0, 0, shown.width, shown.height};
-    if (saved.width == shown.width && saved.height == shown.height) return true;
+// Whether a pixmap can stand for the desktop under the window: it exists,
+// is no window, and has the window's depth (else it would burn as noise or
+// black); its size in saved.
+bool usableFor(Display* display, const Geometry& shown, Pixmap pixmap, Geometry& saved) {
+    return geometryOf(display, pixmap, false, saved) && saved.depth == shown.depth && !isWindow(display, pixmap);
+}
+
+// The part of a picture of the root that lies under the window, in the
+// picture's coordinates; false when none does.
+bool partUnder(const Geometry& shown, const Geometry& saved, DesktopArea& area) {
     const int left = std::max(shown.x, 0);
     const int top = std::max(shown.y, 0);
     const int right = std::min(shown.x + shown.width, saved.width);
@@ -156,18 +159,42 @@ bool screenshotArea(Display* display, const Geometry& shown, Pixmap screenshot, 
     return true;
 }
 
+// The window's part of the daemon's screenshot; false when the screenshot
+// cannot be it.
+bool screenshotArea(Display* display, const Geometry& shown, Pixmap screenshot, DesktopArea& area) {
+    // Under the daemon the screenshot is the window's own size; a settings
+    // panel hangs the whole screen's on its small preview, whose part of it
+    // is the window's rectangle on the root.
+    Geometry saved;
+    if (!usableFor(display, shown, screenshot, saved)) return false;
+    area = {0, 0, shown.width, shown.height};
+    if (saved.width == shown.width && saved.height == shown.height) return true;
+    return partUnder(shown, saved, area);
+}
+
+// A pixmap of ours at the window's size and depth, white; None when the
+// window is gone.
+Pixmap whitePixmap(Display* display, Window window, const Geometry& shown) {
+    // The daemon may take its window away at any moment.
+    XErrorTrap errors(display);
+    const Pixmap ours = XCreatePixmap(display, window, static_cast<unsigned>(shown.width),
+                                      static_cast<unsigned>(shown.height), shown.depth);
+    GC gc = XCreateGC(display, ours, 0, nullptr);
+    XSetForeground(display, gc, WhitePixel(display, DefaultScreen(display)));
+    XFillRectangle(display, ours, gc, 0, 0, static_cast<unsigned>(shown.width), static_cast<unsigned>(shown.height));
+    XFreeGC(display, gc);
+    XSync(display, False);
+    if (!errors.seen()) return ours;
+    XFreePixmap(display, ours);
+    XSync(display, False);
+    return None;
+}
+
 // The daemon's tool follows every image setting of the user's, and draws
 // the window's picture at the window's size into a pixmap of ours.
 bool drawnByTool(Display* display, Window window, const Geometry& shown, const char* tool) {
-    Pixmap ours = None;
-    {
-        // The daemon may take its window away at any moment.
-        XErrorTrap errors(display);
-        ours = XCreatePixmap(display, window, static_cast<unsigned>(shown.width),
-                             static_cast<unsigned>(shown.height), shown.depth);
-        XSync(display, False);
-        if (errors.seen()) return false;
-    }
+    const Pixmap ours = whitePixmap(display, window, shown);
+    if (ours == None) return false;
     if (!imageToolDrew(tool, window, ours)) {
         XFreePixmap(display, ours);
         return false;
@@ -179,15 +206,45 @@ bool drawnByTool(Display* display, Window window, const Geometry& shown, const c
     return true;
 }
 
-}  // namespace
+// The wallpaper's part under the window, copied into a pixmap of ours, so
+// that a setter that replaces its pixmap takes nothing from the run; white
+// where the wallpaper does not reach. False when no wallpaper is published
+// or none fits the window.
+bool tookWallpaper(Display* display, Window window, const Geometry& shown) {
+    for (const char* name : wallpaperProperties) {
+        const Pixmap published = pixmapProperty(display, DefaultRootWindow(display), name);
+        Geometry saved;
+        DesktopArea part = {0, 0, 0, 0};
+        if (published == None || !usableFor(display, shown, published, saved) || !partUnder(shown, saved, part)) {
+            continue;
+        }
+        const Pixmap ours = whitePixmap(display, window, shown);
+        if (ours == None) return false;
+        {
+            XErrorTrap errors(display);
+            GC gc = XCreateGC(display, ours, 0, nullptr);
+            XCopyArea(display, published, ours, gc, part.x, part.y, static_cast<unsigned>(part.width),
+                      static_cast<unsigned>(part.height), part.x - shown.x, part.y - shown.y);
+            XFreeGC(display, gc);
+            XSync(display, False);
+            if (errors.seen()) {
+                XFreePixmap(display, ours);
+                continue;
+            }
+        }
+        const DesktopArea whole = {0, 0, shown.width, shown.height};
+        handOverDaemonDesktop(DesktopFrom::drawable, ours, whole);
+        showAtOnce(display, window, ours, whole);
+        std::fprintf(stderr, "pyrelume-host: desktop picture from the desktop's wallpaper (%s)\n", name);
+        return true;
+    }
+    return false;
+}
 
-// Each source in turn: what the daemon's tool drew, else the daemon's
-// screenshot, or white where the user keeps the desktop private. Without a
-// screenshot there is no daemon's picture: the screen is read as it is.
-void takeDaemonPicture(Display* display, unsigned long window) {
-    const Pixmap screenshot = screenshotOf(display, window);
-    Geometry shown;
-    if (screenshot == None || !geometryOf(display, window, true, shown)) return;
+// What xscreensaver saved, by its tool or its screenshot, or white where
+// the user keeps the desktop private; false when the screenshot is unusable
+// and the user allows desktop pictures.
+bool tookDaemonsOwn(Display* display, Window window, const Geometry& shown, Pixmap screenshot) {
     const bool allowed = desktopPicturesAllowed();
     DesktopArea area = {0, 0, shown.width, shown.height};
     const bool usable = allowed && screenshotArea(display, shown, screenshot, area);
@@ -197,14 +254,32 @@ void takeDaemonPicture(Display* display, unsigned long window) {
 
     const char* named = std::getenv(imageToolVariable);
     const char* tool = named ? named : defaultImageTool;
-    if (*tool && access(tool, X_OK) == 0 && drawnByTool(display, window, shown, tool)) return;
+    if (*tool && access(tool, X_OK) == 0 && drawnByTool(display, window, shown, tool)) return true;
     if (!allowed) {
         handOverDaemonDesktop(DesktopFrom::nothing, 0, DesktopArea{0, 0, 1, 1});
         std::fprintf(stderr, "pyrelume-host: desktop pictures are off (%s); burning a white background\n",
                      desktopChoice);
-        return;
+        return true;
     }
-    if (!usable) return;
+    if (!usable) return false;
     handOverDaemonDesktop(DesktopFrom::drawable, screenshot, area);
     std::fprintf(stderr, "pyrelume-host: desktop picture from the daemon's screenshot\n");
+    return true;
+}
+
+}  // namespace
+
+// A daemon's screenshot marks xscreensaver, whose tool and settings then
+// count; the image tool without one would read the daemon's cover. The
+// root itself, drawn in on a bare display, has the screen as its desktop.
+void takeDaemonPicture(Display* display, unsigned long window) {
+    Geometry shown;
+    if (window == DefaultRootWindow(display) || !geometryOf(display, window, true, shown)) return;
+    const Pixmap screenshot = pixmapProperty(display, window, "_SCREENSAVER_SCREENSHOT");
+    if (screenshot != None && tookDaemonsOwn(display, window, shown, screenshot)) return;
+    if (tookWallpaper(display, window, shown)) return;
+    handOverDaemonDesktop(DesktopFrom::nothing, 0, DesktopArea{0, 0, 1, 1});
+    showAtOnce(display, window, None, DesktopArea{0, 0, 1, 1});
+    std::fprintf(stderr, "pyrelume-host: desktop picture from nowhere: none from the daemon, no wallpaper "
+                         "published; burning a white background\n");
 }

@@ -1,4 +1,6 @@
-// The desktop picture that a saver daemon left for the window it gives us.
+// The desktop picture for the window a saver daemon gives us: the one the
+// daemon left, else the desktop's wallpaper, else white; one line on stderr
+// says which.
 #pragma once
 #include <X11/Xlib.h>
 

@@ -41,31 +41,31 @@ bool paintDesktop(std::string& message) {
     return painted;
 }
 
-bool setRootBackground(Display* display, const std::vector<uint8_t>& rgb, std::string& message) {
+unsigned long screenPixmap(Display* display, const std::vector<uint8_t>& rgb, std::string& message) {
     const int screen = DefaultScreen(display);
     Visual* visual = DefaultVisual(display, screen);
     const int depth = DefaultDepth(display, screen);
     if (visual->c_class != TrueColor || depth < 15) {
         message = "the screen is not a true-colour screen";
-        return false;
+        return None;
     }
     const int width = DisplayWidth(display, screen);
     const int height = DisplayHeight(display, screen);
     if (rgb.size() != static_cast<size_t>(width) * height * 3u) {
         message = "the picture is not the screen's size";
-        return false;
+        return None;
     }
     XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
     if (!image) {
         message = "cannot make an image for the screen";
-        return false;
+        return None;
     }
     image->data = static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) * height));
     if (!image->data) {
         XDestroyImage(image);
         message = "out of memory";
-        return false;
+        return None;
     }
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -75,20 +75,25 @@ bool setRootBackground(Display* display, const std::vector<uint8_t>& rgb, std::s
                           placeChannel(p[2], visual->blue_mask));
         }
     }
-
-    const Window root = RootWindow(display, screen);
-    const Pixmap pixmap = XCreatePixmap(display, root, static_cast<unsigned>(width),
+    const Pixmap pixmap = XCreatePixmap(display, RootWindow(display, screen), static_cast<unsigned>(width),
                                         static_cast<unsigned>(height), static_cast<unsigned>(depth));
     GC gc = XCreateGC(display, pixmap, 0, nullptr);
     XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width),
               static_cast<unsigned>(height));
+    XFreeGC(display, gc);
+    XDestroyImage(image);
+    return pixmap;
+}
+
+bool setRootBackground(Display* display, const std::vector<uint8_t>& rgb, std::string& message) {
+    const Pixmap pixmap = screenPixmap(display, rgb, message);
+    if (pixmap == None) return false;
+    const Window root = DefaultRootWindow(display);
     // The root keeps the picture as its background after the pixmap's name
     // is freed, so it outlives this connection.
     XSetWindowBackgroundPixmap(display, root, pixmap);
     XClearWindow(display, root);
-    XFreeGC(display, gc);
     XFreePixmap(display, pixmap);
-    XDestroyImage(image);
     XSync(display, False);
     return true;
 }

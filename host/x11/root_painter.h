@@ -13,3 +13,7 @@ struct _XDisplay;
 // top row first. False, with a message, when the screen is not a
 // true-colour one or without memory.
 bool setRootBackground(struct _XDisplay* display, const std::vector<uint8_t>& rgb, std::string& message);
+
+// The same picture in a new pixmap of the screen's size and depth, which
+// the caller frees; 0, with a message, where setRootBackground would fail.
+unsigned long screenPixmap(struct _XDisplay* display, const std::vector<uint8_t>& rgb, std::string& message);

@@ -116,11 +116,10 @@ TEST(DesktopImageHost, EachFileIsBurnedOrRefusedInOneLine) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.path() + "/" + c.name;
         EXPECT_EQ(results[i].status, c.problem ? 1 : 0) << results[i].output;
-        std::vector<std::string> said;
-        if (c.problem) {
-            said.push_back("pyrelume-host: desktop image " + path + " " + c.problem +
-                           "; burning a white background");
-        }
+        // One line either way: the picture burned is not the live screen.
+        const std::vector<std::string> said = {
+            c.problem ? "pyrelume-host: desktop image " + path + " " + c.problem + "; burning a white background"
+                      : "pyrelume-host: desktop picture from the file " + path};
         EXPECT_EQ(hostLines(results[i].output), said);
 
         Picture frame;
@@ -188,12 +187,11 @@ TEST(DesktopImageHost, TheOptionOrElseTheEnvironmentNamesThePicture) {
         const NamingCase& c = cases[i];
         SCOPED_TRACE(c.name);
         EXPECT_EQ(results[i].status, c.refused ? 1 : 0) << results[i].output;
-        std::vector<std::string> said;
-        if (c.refused) {
-            said.push_back("pyrelume-host: desktop image " + folder.path() + "/" + c.refused +
-                           " cannot be opened (No such file or directory); burning a white "
-                           "background");
-        }
+        // The file the host reports is the one it took.
+        const std::vector<std::string> said = {
+            c.refused ? "pyrelume-host: desktop image " + folder.path() + "/" + c.refused +
+                            " cannot be opened (No such file or directory); burning a white background"
+                      : "pyrelume-host: desktop picture from the file " + folder.path() + "/" + c.byOption};
         EXPECT_EQ(hostLines(results[i].output), said);
     }
 }

@@ -1,5 +1,6 @@
-// The daemon's picture for a window it gives the host, from hostile or
-// broken sources: an image tool that hangs, ignores SIGTERM, writes garbage
+// The daemon's picture for a window it gives the host; where the daemon
+// saved none, the desktop's wallpaper, else white. From hostile or broken
+// sources: an image tool that hangs, ignores SIGTERM, writes garbage
 // or fails; a screenshot of the wrong depth, or the window itself; a user's
 // settings file that is a FIFO, huge, or one endless line; a window larger
 // than OpenGL can draw. The run must end as asked, say which picture it
@@ -39,7 +40,7 @@ constexpr char hangingTool[] =
     "echo TOOL-GARBAGE; echo TOOL-GARBAGE >&2\nwhile :; do wait; done\n";
 constexpr char failingTool[] = "#!/bin/sh\ntouch \"$PYRELUME_TEST_DIR/tool.ran\"\nexit 1\n";
 
-enum class Shot { sameDepth, depthOne, theWindow };
+enum class Shot { none, sameDepth, depthOne, theWindow };
 enum class UserFile { allows, fifo, huge, endlessLine };
 
 struct Scratch {
@@ -83,11 +84,16 @@ protected:
         XSync(root.display, False);
     }
 
-    // A daemon's window with a screenshot hung on it.
-    void makeWindow(int width, int height, Shot kind) {
+    // A daemon's window with a screenshot hung on it, or none.
+    void makeWindow(int width, int height, Shot kind, int left = 0, int top = 0) {
         Display* display = root.display;
-        window = makeSaverWindow(display, 0, 0, width, height);
+        window = makeSaverWindow(display, left, top, width, height);
         ASSERT_NE(window, 0u);
+        if (kind == Shot::none) {
+            XMapWindow(display, window);
+            XSync(display, False);
+            return;
+        }
         const unsigned depth = kind == Shot::depthOne ? 1u : static_cast<unsigned>(DefaultDepth(display, 0));
         // The window's size, or the most of it that a screenshot needs.
         shot = XCreatePixmap(display, window, static_cast<unsigned>(std::min(width, 4096)),
@@ -189,6 +195,67 @@ TEST_F(DaemonPicture, EachSourceIsTakenOrRefusedForWhatItIs) {
         if (c.status != 0) {
             EXPECT_FALSE(fs::exists(scratch.path + "/tool.ran")) << "the tool ran";
         }
+        TearDown();
+        window = 0;
+        shot = 0;
+    }
+}
+
+// Where the daemon saved no picture (or one that cannot be used), the part
+// of the wallpaper under the window, wherever a setter published it; with
+// none usable, white. Shown at once, and said in one line. The screen shows
+// grey all along.
+TEST_F(DaemonPicture, WithoutTheDaemonsPictureTheWallpaperBurnsElseWhite) {
+    enum class Published { none, rootPixmap, esetroot, aWindow };
+    struct WallpaperCase {
+        const char* name;
+        Shot shot;
+        Published published;
+        const char* said;
+    };
+    const std::vector<WallpaperCase> cases = {
+        {"no screenshot, _XROOTPMAP_ID", Shot::none, Published::rootPixmap,
+         "desktop picture from the desktop's wallpaper (_XROOTPMAP_ID)"},
+        {"no screenshot, ESETROOT_PMAP_ID", Shot::none, Published::esetroot,
+         "desktop picture from the desktop's wallpaper (ESETROOT_PMAP_ID)"},
+        {"depth-1 screenshot, _XROOTPMAP_ID", Shot::depthOne, Published::rootPixmap,
+         "desktop picture from the desktop's wallpaper (_XROOTPMAP_ID)"},
+        {"no screenshot, no wallpaper", Shot::none, Published::none, "desktop picture from nowhere"},
+        {"no screenshot, a window as the wallpaper", Shot::none, Published::aWindow, "desktop picture from nowhere"},
+    };
+    constexpr int kLeft = 80;  // off the blocks' grid, so the part under the window must be found
+    constexpr int kTop = 40;
+    const BlockPicture blocks{16};
+    const Atom rootPixmap = XInternAtom(root.display, "_XROOTPMAP_ID", False);
+    for (const WallpaperCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch scratch;
+        writeUserFile(scratch, UserFile::allows);
+        if (c.published == Published::rootPixmap || c.published == Published::esetroot) {
+            ASSERT_TRUE(root.publishWallpaper(
+                blocks, c.published == Published::esetroot ? "ESETROOT_PMAP_ID" : "_XROOTPMAP_ID"));
+        }
+        makeWindow(128, 96, c.shot, kLeft, kTop);
+        if (c.published == Published::aWindow) {
+            XChangeProperty(root.display, DefaultRootWindow(root.display), rootPixmap, XA_PIXMAP, 32,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(&window), 1);
+            XSync(root.display, False);
+        }
+        const bool white = c.published == Published::none || c.published == Published::aWindow;
+        std::vector<ScreenPoint> points;
+        blocks.forEachCentre(kLeft, kTop, 128, 96, [&](int x, int y) {
+            points.push_back({x, y, white ? Rgb{255, 255, 255} : blocks(x, y)});
+        });
+        CarelessParent host;
+        ASSERT_TRUE(host.start({}, arguments("4"), environment(scratch, "")));
+        std::string report;
+        EXPECT_TRUE(eventually([&] { return root.showsMostly(points, report); })) << report;
+        EXPECT_EQ(host.wait(loadScaled(60.0)), 0) << host.output();
+        const std::string output = host.output();
+        EXPECT_NE(output.find(c.said), std::string::npos) << output;
+        EXPECT_EQ(output.find("desktop picture from the daemon's screenshot"), std::string::npos) << output;
+        if (c.published == Published::aWindow) XDeleteProperty(root.display, DefaultRootWindow(root.display), rootPixmap);
+        root.withdrawWallpaper();
         TearDown();
         window = 0;
         shot = 0;

@@ -46,20 +46,31 @@ if(TARGET pyrelume-host)
   set_tests_properties(host_monitors_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
     RESOURCE_LOCK xorg_root ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 600 SKIP_RETURN_CODE 77)
 
-  # Under the real daemons, xscreensaver and xsecurelock, on that Xorg.
-  add_executable(saver_daemon_test host/saver_daemon_test.cpp)
-  target_link_libraries(saver_daemon_test PRIVATE GTest::gtest_main pyrelume_test_support X11::X11 X11::Xrandr)
-  target_include_directories(saver_daemon_test PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(saver_daemon_test PRIVATE PYRELUME_MODULE_PATH="$<TARGET_FILE:pyrelume>"
-    PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>"
-    PYRELUME_RECORDER_PATH="${CMAKE_CURRENT_SOURCE_DIR}/support/record_exit_status.sh")
-  add_dependencies(saver_daemon_test pyrelume pyrelume-host)
-  add_test(NAME saver_daemon_xorg_test
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with_display.sh ${XORG_STATE}/xorg.display
-            $<TARGET_FILE:saver_daemon_test>)
-  set_tests_properties(saver_daemon_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
-    RESOURCE_LOCK "root_window;xorg_root" ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 900
-    SKIP_RETURN_CODE 77)
+  # pyrelume_daemon_test(NAME DEFINITIONS...): a test under real saver
+  # daemons on that Xorg, run as a user of its own with copies of the host
+  # and the module.
+  function(pyrelume_daemon_test name)
+    add_executable(${name} host/${name}.cpp)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main pyrelume_test_support X11::X11 X11::Xrandr)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_definitions(${name} PRIVATE PYRELUME_MODULE_PATH="$<TARGET_FILE:pyrelume>"
+      PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>"
+      PYRELUME_RECORDER_PATH="${CMAKE_CURRENT_SOURCE_DIR}/support/record_exit_status.sh" ${ARGN})
+    add_dependencies(${name} pyrelume pyrelume-host)
+    string(REPLACE "_test" "_xorg_test" test_name ${name})
+    add_test(NAME ${test_name}
+      COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with_display.sh ${XORG_STATE}/xorg.display $<TARGET_FILE:${name}>)
+    set_tests_properties(${test_name} PROPERTIES FIXTURES_REQUIRED xorg_dummy
+      RESOURCE_LOCK "root_window;xorg_root" ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 900
+      SKIP_RETURN_CODE 77)
+  endfunction()
+
+  # Under xscreensaver, which saves a picture, and xsecurelock's start.
+  pyrelume_daemon_test(saver_daemon_test)
+  # Under those that save none, mate-screensaver (through the package's
+  # savers' entry) and xsecurelock: the desktop's wallpaper, else white.
+  pyrelume_daemon_test(wallpaper_daemon_test
+    PYRELUME_SAVER_ENTRY_PATH="${PROJECT_SOURCE_DIR}/host/screensavers/pyrelume.desktop")
 endif()
 
 # The Windows host's own PNG writer, checked here against libpng.

@@ -1,7 +1,8 @@
 // The host in windows. A window that another program gives it (by option
-// or in XSCREENSAVER_WINDOW): it must burn the part of the screen that the
-// window covers, follow the window's size, end cleanly on SIGTERM or SIGINT
-// and leave the window and the settings as they were. Its own small windows
+// or in XSCREENSAVER_WINDOW) with no screenshot: it must burn the part of
+// the desktop's wallpaper that the window covers, never the screen, follow
+// the window's size, end cleanly on SIGTERM or SIGINT and leave the window
+// and the settings as they were. Its own small windows
 // (--preview, --window): their picture is the desktop without them.
 //
 // The first fire front comes half a second after the first frame; until
@@ -80,19 +81,18 @@ TEST_P(GivenWindow, BurnsWhatItCoversFollowsItsSizeAndEndsCleanly) {
     const auto settingsBefore = snapshotOf(registry);
     ASSERT_FALSE(settingsBefore.empty());
 
+    // The screen shows grey, the desktop's wallpaper is the blocks: what
+    // the host shows of them came from the wallpaper, not the screen.
     RootPicture root;
     const BlockPicture picture{kBlock};
-    ASSERT_TRUE(root.paint(picture));
+    ASSERT_TRUE(root.paint([](int, int) { return kGrey; }));
+    ASSERT_TRUE(root.publishWallpaper(picture));
     Display* display = root.display;
     const Window window = makeSaverWindow(display, kLeft, kTop, kWidth, kHeight);
     ASSERT_NE(window, 0u) << "no visual of the screen's depth that can show OpenGL";
     XMapWindow(display, window);
     XSync(display, False);
-    // The window keeps the picture it was mapped over; the rest of the
-    // screen turns grey, so whatever the host shows outside it stands out.
-    ASSERT_TRUE(root.paint([](int, int) { return kGrey; }));
-    EXPECT_EQ(root.screenAt(kLeft + 40, kTop + 40), picture(kLeft + 40, kTop + 40));
-    EXPECT_EQ(root.screenAt(kLeft + kWidth + 40, kTop + 40), kGrey);
+    EXPECT_EQ(root.screenAt(kLeft + 40, kTop + 40), kGrey);
 
     const GivenWindowCase& c = GetParam();
     std::vector<std::string> arguments = {PYRELUME_HOST_PATH, "--module", PYRELUME_MODULE_PATH};
@@ -113,8 +113,8 @@ TEST_P(GivenWindow, BurnsWhatItCoversFollowsItsSizeAndEndsCleanly) {
                (attributes.all_event_masks & StructureNotifyMask) != 0;
     }));
 
-    // The owner doubles the window's size. The grab holds what the window
-    // covered; drawn over the new size, each block of it is twice as large.
+    // The owner doubles the window's size. The grab holds the wallpaper the
+    // window covered; drawn over the new size, each block of it is twice as large.
     XResizeWindow(display, window, 2 * kWidth, 2 * kHeight);
     XSync(display, False);
     std::vector<ScreenPoint> points;

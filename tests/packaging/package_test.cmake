@@ -53,6 +53,7 @@ set(expected
   /usr/${MODULEDIR}/pyrelume.so
   /usr/${MODULEDIR}/libpyrelume_platform.so
   /usr/${DATADIR}/applications/pyrelume.desktop
+  /usr/${DATADIR}/applications/screensavers/pyrelume.desktop
   /usr/${MANDIR}/man1/pyrelume-host.1.gz
   /usr/${DOCDIR}/readme.html
   /usr/${DATADIR}/xscreensaver/config/pyrelume.xml)

@@ -22,6 +22,10 @@ set_tests_properties(man_page_test PROPERTIES ENVIRONMENT "${SANITIZER_ENV}")
 add_test(NAME desktop_entry_test
   COMMAND desktop-file-validate ${PROJECT_SOURCE_DIR}/host/pyrelume.desktop)
 set_tests_properties(desktop_entry_test PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+# The savers' entry, as the package installs it.
+add_test(NAME saver_entry_test
+  COMMAND ${CMAKE_COMMAND} -DENTRY=${PROJECT_SOURCE_DIR}/host/screensavers/pyrelume.desktop
+          -DHACK=/usr/${PYRELUME_SAVER_HACK_DIR}/pyrelume -P ${CMAKE_CURRENT_LIST_DIR}/saver_entry_test.cmake)
 
 add_test(NAME package_test
   COMMAND ${WITH_DISPLAY} ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND}
