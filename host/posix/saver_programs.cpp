@@ -210,6 +210,15 @@ std::string problemOf(const std::string& text, const std::vector<Line>& lines, c
         return "the programs are listed twice, at " + lineNumber(settings[lists[0]].first) + " and " +
                lineNumber(settings[lists[1]].first);
     }
+    // The daemon takes a carriage return for part of a program, and a
+    // backslash before one joins nothing.
+    for (size_t list : lists) {
+        for (size_t i = settings[list].first; i <= settings[list].last; ++i) {
+            if (lines[i].text.find('\r') != std::string::npos) {
+                return "the list has a carriage return at " + lineNumber(i) + ", which the daemon reads as a program's";
+            }
+        }
+    }
     return "";
 }
 

@@ -62,5 +62,10 @@ if(TARGET pyrelume-host)
     SKIP_RETURN_CODE 77)
 endif()
 
+# --add-to-xscreensaver on settings files of every kind, good and bad.
+if(NOT WIN32)
+  pyrelume_test(xscreensaver_entry_test SOURCES host/xscreensaver_entry_test.cpp LIBS pyrelume_host_x11)
+endif()
+
 # The Windows host's own PNG writer, checked here against libpng.
 pyrelume_test(png_stored_test SOURCES host/png_stored_test.cpp LIBS pyrelume_png_stored pyrelume_test_support)
