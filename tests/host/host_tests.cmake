@@ -60,6 +60,23 @@ if(TARGET pyrelume-host)
   set_tests_properties(saver_daemon_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
     RESOURCE_LOCK "root_window;xorg_root" ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 900
     SKIP_RETURN_CODE 77)
+
+  # --add-to-xscreensaver as a new user runs it, then the real daemon
+  # selecting Pyrelume, on that Xorg.
+  add_executable(xscreensaver_entry_daemon_test host/xscreensaver_entry_daemon_test.cpp)
+  target_link_libraries(xscreensaver_entry_daemon_test PRIVATE GTest::gtest_main pyrelume_test_support X11::X11
+    X11::Xrandr)
+  target_include_directories(xscreensaver_entry_daemon_test PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(xscreensaver_entry_daemon_test PRIVATE PYRELUME_MODULE_PATH="$<TARGET_FILE:pyrelume>"
+    PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>"
+    PYRELUME_RECORDER_PATH="${CMAKE_CURRENT_SOURCE_DIR}/support/record_exit_status.sh")
+  add_dependencies(xscreensaver_entry_daemon_test pyrelume pyrelume-host)
+  add_test(NAME xscreensaver_entry_daemon_xorg_test
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with_display.sh ${XORG_STATE}/xorg.display
+            $<TARGET_FILE:xscreensaver_entry_daemon_test>)
+  set_tests_properties(xscreensaver_entry_daemon_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
+    RESOURCE_LOCK "root_window;xorg_root" ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 600
+    SKIP_RETURN_CODE 77)
 endif()
 
 # --add-to-xscreensaver on settings files of every kind, good and bad.
