@@ -46,37 +46,29 @@ if(TARGET pyrelume-host)
   set_tests_properties(host_monitors_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
     RESOURCE_LOCK xorg_root ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 600 SKIP_RETURN_CODE 77)
 
-  # Under the real daemons, xscreensaver and xsecurelock, on that Xorg.
-  add_executable(saver_daemon_test host/saver_daemon_test.cpp)
-  target_link_libraries(saver_daemon_test PRIVATE GTest::gtest_main pyrelume_test_support X11::X11 X11::Xrandr)
-  target_include_directories(saver_daemon_test PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(saver_daemon_test PRIVATE PYRELUME_MODULE_PATH="$<TARGET_FILE:pyrelume>"
-    PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>"
-    PYRELUME_RECORDER_PATH="${CMAKE_CURRENT_SOURCE_DIR}/support/record_exit_status.sh")
-  add_dependencies(saver_daemon_test pyrelume pyrelume-host)
-  add_test(NAME saver_daemon_xorg_test
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with_display.sh ${XORG_STATE}/xorg.display
-            $<TARGET_FILE:saver_daemon_test>)
-  set_tests_properties(saver_daemon_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
-    RESOURCE_LOCK "root_window;xorg_root" ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 900
-    SKIP_RETURN_CODE 77)
+  # pyrelume_daemon_test(NAME TIMEOUT): a test under the real daemons, run
+  # as a user of its own, on that Xorg; NAME_xorg_test runs NAME.cpp.
+  function(pyrelume_daemon_test name timeout)
+    add_executable(${name} host/${name}.cpp)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main pyrelume_test_support X11::X11 X11::Xrandr)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_definitions(${name} PRIVATE PYRELUME_MODULE_PATH="$<TARGET_FILE:pyrelume>"
+      PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>"
+      PYRELUME_RECORDER_PATH="${CMAKE_CURRENT_SOURCE_DIR}/support/record_exit_status.sh")
+    add_dependencies(${name} pyrelume pyrelume-host)
+    string(REGEX REPLACE "_test$" "_xorg_test" test_name ${name})
+    add_test(NAME ${test_name}
+      COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with_display.sh ${XORG_STATE}/xorg.display $<TARGET_FILE:${name}>)
+    set_tests_properties(${test_name} PROPERTIES FIXTURES_REQUIRED xorg_dummy
+      RESOURCE_LOCK "root_window;xorg_root" ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT ${timeout}
+      SKIP_RETURN_CODE 77)
+  endfunction()
 
+  # Under the real daemons, xscreensaver and xsecurelock.
+  pyrelume_daemon_test(saver_daemon_test 900)
   # --add-to-xscreensaver as a new user runs it, then the real daemon
-  # selecting Pyrelume, on that Xorg.
-  add_executable(xscreensaver_entry_daemon_test host/xscreensaver_entry_daemon_test.cpp)
-  target_link_libraries(xscreensaver_entry_daemon_test PRIVATE GTest::gtest_main pyrelume_test_support X11::X11
-    X11::Xrandr)
-  target_include_directories(xscreensaver_entry_daemon_test PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(xscreensaver_entry_daemon_test PRIVATE PYRELUME_MODULE_PATH="$<TARGET_FILE:pyrelume>"
-    PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>"
-    PYRELUME_RECORDER_PATH="${CMAKE_CURRENT_SOURCE_DIR}/support/record_exit_status.sh")
-  add_dependencies(xscreensaver_entry_daemon_test pyrelume pyrelume-host)
-  add_test(NAME xscreensaver_entry_daemon_xorg_test
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with_display.sh ${XORG_STATE}/xorg.display
-            $<TARGET_FILE:xscreensaver_entry_daemon_test>)
-  set_tests_properties(xscreensaver_entry_daemon_xorg_test PROPERTIES FIXTURES_REQUIRED xorg_dummy
-    RESOURCE_LOCK "root_window;xorg_root" ENVIRONMENT "${DISPLAY_SANITIZER_ENV}" TIMEOUT 600
-    SKIP_RETURN_CODE 77)
+  # selecting Pyrelume.
+  pyrelume_daemon_test(xscreensaver_entry_daemon_test 600)
 endif()
 
 # --add-to-xscreensaver on settings files of every kind, good and bad.
