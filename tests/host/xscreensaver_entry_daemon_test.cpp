@@ -94,10 +94,10 @@ TEST_P(AddToXScreenSaver, DaemonStartsPyrelumeBySelectingTheNumberGiven) {
         << "the daemon never answered";
     ASSERT_EQ(runProcess(user.as({"xscreensaver-command", "-select", number[1]})).status, 0);
     // One on each monitor, running on: the daemon never has to restart it.
-    ASSERT_TRUE(eventually([&] { return processesOf(hack).size() == monitors; }))
-        << processesOf(hack).size() << " of " << monitors;
-    const std::set<pid_t> first = processesOf(hack);
-    EXPECT_FALSE(eventually([&] { return processesOf(hack) != first; }, 3.0)) << "the hosts were restarted";
+    ASSERT_TRUE(eventually([&] { return startedOf(hack).size() == monitors; }))
+        << startedOf(hack).size() << " of " << monitors;
+    const std::set<pid_t> first = startedOf(hack);
+    EXPECT_FALSE(eventually([&] { return startedOf(hack) != first; }, 3.0)) << "the hosts were restarted";
 
     const ProcessResult again = add();
     EXPECT_EQ(again.status, 0) << again.output;
