@@ -39,15 +39,18 @@ if(TARGET pyrelume-host)
   install(FILES ${PROJECT_BINARY_DIR}/pyrelume.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/debian/debian_files.cmake)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pyrelume)
 set(CPACK_PACKAGE_VENDOR Quillmoth)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screensaver that sets the desktop on fire")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Takes a picture of the desktop, or any PNG or JPEG picture, and lets fire burn across it.")
+  "Takes a picture of the desktop, or any PNG or JPEG picture, and lets fire\nburn across it.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER Quillmoth)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PYRELUME_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quillmoth.example/pyrelume/)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The platform library is the package's own, not another package's.

@@ -42,6 +42,7 @@ Outcome readOptions(int argc, char** argv, HostOptions& options) {
         std::fputs(hostUsage(), stdout);
         return exitSuccess;
     }
+    if (options.addToXScreenSaver) return addToSaverDaemon();
     if (options.paintDesktop) {
         if (paintDesktop(message)) return exitSuccess;
         return failWith(message, exitFailure);

@@ -204,6 +204,8 @@ const HostOption hostOptions[] = {
      Takes::nothing, nullptr, [](HostOptions& o, const char*) { return turnOn(o.paintDesktop); }},
     {"--configure", nullptr, nullptr, "open the module's settings dialog and exit", Takes::nothing, nullptr,
      [](HostOptions& o, const char*) { return turnOn(o.configure); }},
+    {"--add-to-xscreensaver", nullptr, nullptr, "add Pyrelume to the programs in ~/.xscreensaver and exit",
+     Takes::nothing, nullptr, [](HostOptions& o, const char*) { return turnOn(o.addToXScreenSaver); }},
     {"--help", "-h", nullptr, "show this text", Takes::nothing, nullptr,
      [](HostOptions& o, const char*) { return turnOn(o.help); }},
 };

@@ -32,6 +32,7 @@ struct HostOptions {
     bool root = false;          // -root: the daemon's window (XSCREENSAVER_WINDOW), else the root
     std::vector<HostSetting> runSettings;  // this run's settings, never stored
     bool configure = false;     // open the module's settings dialog and exit
+    bool addToXScreenSaver = false;  // add Pyrelume to ~/.xscreensaver's programs and exit
     bool help = false;
 };
 

@@ -67,6 +67,10 @@ int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors);
 // with a message, when it cannot.
 bool paintDesktop(std::string& message);
 
+// Adds Pyrelume to the programs of the user's saver daemon and says how to
+// pick it; the exit status.
+int addToSaverDaemon();
+
 // Where the module lies when none is named; false, with a message naming
 // the places looked in, when it is in none of them.
 bool findDefaultModule(std::string& path, std::string& message);

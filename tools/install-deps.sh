@@ -36,8 +36,9 @@ packages=(
   nsis
   # key presses for the settings dialog's end-to-end test
   libxtst-dev
-  # the package and its checks: dpkg-shlibdeps, the manual page, the desktop entry
-  dpkg-dev groff-base desktop-file-utils file
+  # the package and its checks: dpkg-shlibdeps, the manual page, the desktop entry,
+  # Debian's checks of the whole package
+  dpkg-dev groff-base desktop-file-utils file lintian
   # the fresh-machine check records what the builds and tests execute
   strace
   # several monitors for the tests: Xorg with the dummy video driver, and

@@ -1,5 +1,9 @@
 #include "host/posix/resource_file.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/posix/file_system.h"
@@ -43,4 +47,11 @@ bool resourceValueIn(const char* text, size_t size, const std::string& name, std
 bool resourceValue(const std::string& path, const std::string& name, std::string& value) {
     std::string text;
     return readSmallFile(path, maxResourceFileBytes, text) && resourceValueIn(text.data(), text.size(), name, value);
+}
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    const passwd* user = getpwuid(getuid());
+    return user && user->pw_dir ? user->pw_dir : "";
 }

@@ -16,3 +16,9 @@ bool resourceValueIn(const char* text, size_t size, const std::string& name, std
 // The same of a file: false also when it is not a regular file, cannot be
 // read or is longer than maxResourceFileBytes.
 bool resourceValue(const std::string& path, const std::string& name, std::string& value);
+
+// Where the daemon keeps its defaults, and the user's settings file.
+constexpr const char* daemonDefaultsFile = "/etc/X11/app-defaults/XScreenSaver";
+// The user's home folder as the daemon finds it: HOME, else the password
+// entry's; empty when neither names one.
+std::string homeFolder();

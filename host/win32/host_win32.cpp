@@ -61,6 +61,12 @@ int runOnEveryMonitor(char**, const std::vector<DesktopArea>&) {
     return exitFailure;
 }
 
+int addToSaverDaemon() {
+    std::fprintf(stderr, "pyrelume-host: --add-to-xscreensaver is for xscreensaver on X screens; on Windows, "
+                         "pick Pyrelume in the screen saver settings\n");
+    return exitFailure;
+}
+
 bool paintDesktop(std::string& message) {
     message = "--paint-desktop paints an X screen; a Windows desktop is the user's own";
     return false;

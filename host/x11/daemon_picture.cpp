@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <pwd.h>
 #include <string>
 #include <unistd.h>
 
@@ -33,7 +32,6 @@ constexpr const char* defaultImageTool = "/usr/libexec/xscreensaver/xscreensaver
 
 // The daemon's choice when the user's file does not make it: Debian's
 // defaults say it, and without them the desktop stays private.
-constexpr const char* daemonDefaults = "/etc/X11/app-defaults/XScreenSaver";
 constexpr const char* desktopChoice = "grabDesktopImages";
 
 struct Geometry {
@@ -85,13 +83,6 @@ Pixmap pixmapProperty(Display* display, Window window, const char* name) {
     return pixmap;
 }
 
-std::string homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && *home) return home;
-    const passwd* user = getpwuid(getuid());
-    return user && user->pw_dir ? user->pw_dir : "";
-}
-
 bool isTrue(std::string value) {
     std::transform(value.begin(), value.end(), value.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
@@ -103,7 +94,7 @@ bool desktopPicturesAllowed() {
     std::string value;
     const std::string home = homeFolder();
     if (!home.empty() && resourceValue(home + "/.xscreensaver", desktopChoice, value)) return isTrue(value);
-    if (resourceValue(daemonDefaults, desktopChoice, value)) return isTrue(value);
+    if (resourceValue(daemonDefaultsFile, desktopChoice, value)) return isTrue(value);
     return false;
 }
 

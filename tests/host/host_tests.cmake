@@ -48,7 +48,7 @@ if(TARGET pyrelume-host)
 
   # pyrelume_daemon_test(NAME DEFINITIONS...): a test under real saver
   # daemons on that Xorg, run as a user of its own with copies of the host
-  # and the module.
+  # and the module; NAME_xorg_test runs NAME.cpp.
   function(pyrelume_daemon_test name)
     add_executable(${name} host/${name}.cpp)
     target_link_libraries(${name} PRIVATE GTest::gtest_main pyrelume_test_support X11::X11 X11::Xrandr)
@@ -57,7 +57,7 @@ if(TARGET pyrelume-host)
       PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>"
       PYRELUME_RECORDER_PATH="${CMAKE_CURRENT_SOURCE_DIR}/support/record_exit_status.sh" ${ARGN})
     add_dependencies(${name} pyrelume pyrelume-host)
-    string(REPLACE "_test" "_xorg_test" test_name ${name})
+    string(REGEX REPLACE "_test$" "_xorg_test" test_name ${name})
     add_test(NAME ${test_name}
       COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with_display.sh ${XORG_STATE}/xorg.display $<TARGET_FILE:${name}>)
     set_tests_properties(${test_name} PROPERTIES FIXTURES_REQUIRED xorg_dummy
@@ -71,6 +71,14 @@ if(TARGET pyrelume-host)
   # savers' entry) and xsecurelock: the desktop's wallpaper, else white.
   pyrelume_daemon_test(wallpaper_daemon_test
     PYRELUME_SAVER_ENTRY_PATH="${PROJECT_SOURCE_DIR}/host/screensavers/pyrelume.desktop")
+  # --add-to-xscreensaver as a new user runs it, then the real daemon
+  # selecting Pyrelume.
+  pyrelume_daemon_test(xscreensaver_entry_daemon_test)
+endif()
+
+# --add-to-xscreensaver on settings files of every kind, good and bad.
+if(NOT WIN32)
+  pyrelume_test(xscreensaver_entry_test SOURCES host/xscreensaver_entry_test.cpp LIBS pyrelume_host_x11)
 endif()
 
 # The Windows host's own PNG writer, checked here against libpng.

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -93,17 +94,8 @@ protected:
         }
         return text.substr(at);
     }
-    // The hosts the daemon started. A host's own child between its spawn and
-    // its exec (the image tool's) still runs the host's program for a moment;
-    // it is not one of them.
-    std::set<pid_t> hosts() const {
-        const std::set<pid_t> running = processesOf(user.host);
-        std::set<pid_t> started;
-        for (pid_t pid : running) {
-            if (running.count(parentOf(pid)) == 0) started.insert(pid);
-        }
-        return started;
-    }
+    // The hosts the daemon started.
+    std::set<pid_t> hosts() const { return startedOf(user.host); }
 
     std::vector<ScreenPoint> desktopPoints(const Monitor& m) const {
         std::vector<ScreenPoint> points;

@@ -3,8 +3,9 @@
 # build used, whichever way the use shows:
 #   - the host's window library, whose header the host reads and whose
 #     shared library it loads; no other package brings it;
-#   - the file program, which only a recorded run shows: the packaging step
-#     executes it, and nothing the build reads or loads comes from it.
+#   - xmllint, which only a recorded run shows: the tests execute it, nothing
+#     the build reads or loads comes from it, and no other package needs its
+#     package (file, which the packaging step executes, comes with lintian).
 #   fresh_machine_check_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -41,12 +42,13 @@ for mode in "${modes[@]}"; do
   : >"$work/executed"
   args=("$work/executed")
   [ "$mode" = --sample ] && args=(--sample "$work/executed")
-  # Long enough for a sample to see it: file reads until its input ends.
+  # Long enough for a sample to see it: xmllint reads until its input ends.
   "$source_dir/tools/record-executed.sh" "${args[@]}" \
-    bash -c '{ sleep 0.5; echo text; } | file - >/dev/null'
-  grep -qx "$(command -v file)" "$work/executed" || fail "$mode did not record file"
-  check_without file --executed "$work/executed"
-  grep -q "^not installed by .*: file (for /.*bin/file)$" <<<"$output" || fail "file not named ($mode)"
+    bash -c '{ sleep 0.5; echo "<text/>"; } | xmllint - >/dev/null'
+  grep -qx "$(command -v xmllint)" "$work/executed" || fail "$mode did not record xmllint"
+  check_without libxml2-utils --executed "$work/executed"
+  grep -q "^not installed by .*: libxml2-utils (for /.*bin/xmllint)$" <<<"$output" ||
+    fail "libxml2-utils not named ($mode)"
   [ "$(grep -c '^not installed' <<<"$output")" -eq 1 ] || fail "other packages named too ($mode)"
 done
 echo "the check names exactly the forgotten packages, from what was read, loaded and executed"

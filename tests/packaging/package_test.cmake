@@ -1,5 +1,5 @@
 # The Debian package made from this build: its fields, exactly the files
-# it should hold, and the host unpacked into a scratch root, run from
+# it should hold, what lintian says of it, and the host unpacked into a scratch root, run from
 # there, finding its module relative to itself and writing frames.
 #   -DCPACK= -DCONFIG=CPackConfig.cmake -DSCRATCH=folder -DVERSION=
 #   -DBINDIR= -DMODULEDIR= -DDATADIR= -DMANDIR= -DHACKDIR=   (install folders, relative)
@@ -28,7 +28,7 @@ foreach(field Package Version Maintainer)
   set(${field} "${value}")
 endforeach()
 if(NOT Package STREQUAL "pyrelume" OR NOT Version STREQUAL "${VERSION}"
-   OR NOT Maintainer STREQUAL "Quillmoth")
+   OR NOT Maintainer STREQUAL "Quillmoth <pyrelume@quillmoth.example>")
   message(FATAL_ERROR "fields: Package ${Package}, Version ${Version}, Maintainer ${Maintainer}")
 endif()
 # Computed from what the module and the host link.
@@ -56,6 +56,9 @@ set(expected
   /usr/${DATADIR}/applications/screensavers/pyrelume.desktop
   /usr/${MANDIR}/man1/pyrelume-host.1.gz
   /usr/${DOCDIR}/readme.html
+  /usr/${DOCDIR}/changelog.gz
+  /usr/${DOCDIR}/copyright
+  /usr/${DATADIR}/lintian/overrides/pyrelume
   /usr/${DATADIR}/xscreensaver/config/pyrelume.xml)
 list(SORT expected)
 if(NOT files STREQUAL expected)
@@ -64,6 +67,13 @@ endif()
 # The daemon starts the hack by the description's name, from its own folder.
 if(NOT output MATCHES "\\./usr/${HACKDIR}/pyrelume -> \\.\\./\\.\\./${BINDIR}/pyrelume-host")
   message(FATAL_ERROR "no link to the host among the daemon's hacks:\n${output}")
+endif()
+
+# Debian's own checks of a package: any error or warning fails it; what
+# is so on purpose is overridden in the package, with the reason.
+run("lintian" lintian --fail-on error,warning --no-tag-display-limit ${packages})
+if(output MATCHES "(^|\n)[EW]: ")
+  message(FATAL_ERROR "lintian:\n${output}")
 endif()
 
 set(root ${SCRATCH}/root)

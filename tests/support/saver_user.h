@@ -99,6 +99,18 @@ inline pid_t parentOf(pid_t pid) {
     return parent;
 }
 
+// The processes of a program that another started, not their own
+// children: a host's child between its fork and its exec (the image
+// tool's) runs the host's program for a moment.
+inline std::set<pid_t> startedOf(const std::string& program) {
+    const std::set<pid_t> running = processesOf(program);
+    std::set<pid_t> started;
+    for (pid_t pid : running) {
+        if (running.count(parentOf(pid)) == 0) started.insert(pid);
+    }
+    return started;
+}
+
 // Whether a process has its own SIGTERM handler yet: once it does, the
 // program, not the kernel, decides how a stop ends it.
 inline bool catchesStop(pid_t pid) {
