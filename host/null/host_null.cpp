@@ -39,6 +39,12 @@ int runOnEveryMonitor(char**, const std::vector<DesktopArea>&) {
     return exitFailure;
 }
 
+// The daemon's saver list is an X screen's; the null host has none to run on.
+int addToSaverDaemon() {
+    std::fprintf(stderr, "pyrelume-host: --add-to-xscreensaver lists the X11 host; the null host has no display\n");
+    return exitFailure;
+}
+
 bool paintDesktop(std::string& message) {
     message = "--paint-desktop paints a screen; the null host has none";
     return false;
