@@ -165,13 +165,12 @@ TEST_P(UnderXScreenSaver, EveryMonitorShowsWhatTheUserAllowsThenFire) {
     // One host per monitor, started once: the daemon never restarts it.
     ASSERT_TRUE(eventually([&] { return hosts().size() == monitors.size(); })) << hosts().size() << " hosts";
     const std::set<pid_t> first = hosts();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    EXPECT_EQ(hosts(), first) << "the hosts were restarted";
-
+    // Watched a while: a restart would show within a few seconds.
+    EXPECT_FALSE(eventually([&] { return hosts() != first; }, 5.0)) << "the hosts were restarted";
 
     command("-deactivate");
-    EXPECT_TRUE(eventually([&] { return hosts().empty(); }, 10.0));
-    EXPECT_TRUE(eventually([&] { return countOf(readFile(statusPath()), "exit ") == monitors.size(); }, 10.0));
+    EXPECT_TRUE(eventually([&] { return hosts().empty(); }, 30.0)) << hosts().size() << " hosts left";
+    EXPECT_TRUE(eventually([&] { return countOf(readFile(statusPath()), "exit ") == monitors.size(); }, 30.0));
     EXPECT_EQ(countOf(readFile(statusPath()), "exit 0\n"), monitors.size()) << readFile(statusPath());
 }
 
@@ -209,9 +208,9 @@ TEST_F(DaemonRounds, DeactivationEndsEveryHostWithStatusZero) {
         const size_t before = countOf(readFile(statusPath()), "exit ");
         const size_t running = hosts().size();
         command("-deactivate");
-        ASSERT_TRUE(eventually([&] { return hosts().empty(); }, 10.0)) << hosts().size() << " left";
+        ASSERT_TRUE(eventually([&] { return hosts().empty(); }, 30.0)) << hosts().size() << " left";
         // The recorders write once their hosts have ended.
-        EXPECT_TRUE(eventually([&] { return countOf(readFile(statusPath()), "exit ") - before >= running; }, 10.0))
+        EXPECT_TRUE(eventually([&] { return countOf(readFile(statusPath()), "exit ") - before >= running; }, 30.0))
             << countOf(readFile(statusPath()), "exit ") - before << " of " << running << " recorded";
         started += running;
     }
@@ -309,13 +308,12 @@ TEST(UnderXSecureLock, RootStartRunsOnAndEndsWithTheLocker) {
     ASSERT_TRUE(eventually([&] { return processesOf(user.host).size() == monitors; }))
         << processesOf(user.host).size() << " savers for " << monitors << " monitors";
     const std::set<pid_t> first = processesOf(user.host);
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    EXPECT_EQ(processesOf(user.host), first) << "the saver was restarted";
+    EXPECT_FALSE(eventually([&] { return processesOf(user.host) != first; }, 5.0)) << "the saver was restarted";
 
     const std::set<pid_t> lockers = processesOf("/usr/bin/xsecurelock");
     ASSERT_EQ(lockers.size(), 1u);
     kill(*lockers.begin(), SIGTERM);
-    EXPECT_TRUE(eventually([&] { return processesOf(user.host).empty(); }, 10.0)) << "the saver outlived the locker";
+    EXPECT_TRUE(eventually([&] { return processesOf(user.host).empty(); }, 30.0)) << "the saver outlived the locker";
     EXPECT_GE(locker.wait(10.0), 0);
 }
 

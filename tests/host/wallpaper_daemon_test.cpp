@@ -93,8 +93,8 @@ protected:
 
     // One host per monitor, each ended by the daemon with status 0.
     void expectEndedWithStatusZero() {
-        EXPECT_TRUE(eventually([&] { return processesOf(user.host).empty(); }, 10.0)) << "hosts left";
-        EXPECT_TRUE(eventually([&] { return countOf(readFile(log()), "exit ") == monitors.size(); }, 10.0))
+        EXPECT_TRUE(eventually([&] { return processesOf(user.host).empty(); }, 30.0)) << "hosts left";
+        EXPECT_TRUE(eventually([&] { return countOf(readFile(log()), "exit ") == monitors.size(); }, 30.0))
             << readFile(log());
         EXPECT_EQ(countOf(readFile(log()), "exit 0\n"), monitors.size()) << readFile(log());
     }

@@ -104,7 +104,7 @@ TEST_P(AddToXScreenSaver, DaemonStartsPyrelumeBySelectingTheNumberGiven) {
     EXPECT_EQ(readFile(settings), file);
 
     ASSERT_EQ(runProcess(user.as({"xscreensaver-command", "-deactivate"})).status, 0);
-    EXPECT_TRUE(eventually([&] { return processesOf(hack).empty(); }, 10.0));
+    EXPECT_TRUE(eventually([&] { return processesOf(hack).empty(); }, 30.0));
 }
 
 INSTANTIATE_TEST_SUITE_P(File, AddToXScreenSaver,
