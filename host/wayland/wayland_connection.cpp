@@ -53,8 +53,9 @@ void addGlobal(void* data, wl_registry* registry, uint32_t global, const char* i
             wl_registry_bind(registry, global, &wl_compositor_interface, std::min(version, 4u)));
     } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
         c->shm = static_cast<wl_shm*>(wl_registry_bind(registry, global, &wl_shm_interface, 1));
-    } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !c->seat) {
-        c->seat = static_cast<wl_seat*>(wl_registry_bind(registry, global, &wl_seat_interface, std::min(version, 5u)));
+    } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !c->seatGlobal) {
+        c->seatGlobal = global;
+        c->seatVersion = version;
     } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
         c->layerShellVersion = std::min(version, 4u);
         c->layerShell = static_cast<zwlr_layer_shell_v1*>(

@@ -12,7 +12,6 @@ struct wl_display;
 struct wl_registry;
 struct wl_compositor;
 struct wl_shm;
-struct wl_seat;
 struct wl_output;
 struct zwlr_layer_shell_v1;
 struct zwlr_screencopy_manager_v1;
@@ -35,7 +34,8 @@ struct WaylandConnection {
     wl_registry* registry = nullptr;
     wl_compositor* compositor = nullptr;
     wl_shm* shm = nullptr;
-    wl_seat* seat = nullptr;
+    uint32_t seatGlobal = 0;  // the first seat, bound by whoever listens to it
+    uint32_t seatVersion = 0;
     zwlr_layer_shell_v1* layerShell = nullptr;
     uint32_t layerShellVersion = 0;
     zwlr_screencopy_manager_v1* screencopy = nullptr;

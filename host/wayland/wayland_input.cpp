@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "host/saver_input.h"
@@ -18,21 +19,25 @@ bool entered = false;
 wl_fixed_t enteredX = 0;
 wl_fixed_t enteredY = 0;
 
-void pointerEnter(void*, wl_pointer* p, uint32_t serial, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
-    wl_pointer_set_cursor(p, serial, nullptr, 0, 0);
-    // Only the first entry counts: the pointer's place when the saver showed.
-    if (entered) return;
-    entered = true;
-    enteredX = x;
-    enteredY = y;
-}
-
 void pointerMotion(void*, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
     if (!entered) return;
     if (std::abs(wl_fixed_to_int(x - enteredX)) > saverPointerSlack ||
         std::abs(wl_fixed_to_int(y - enteredY)) > saverPointerSlack) {
         ended = true;
     }
+}
+
+// The first entry is the pointer's place when the saver showed; a later one
+// (the pointer came back, or a new pointer device appeared) is a move.
+void pointerEnter(void*, wl_pointer* p, uint32_t serial, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
+    wl_pointer_set_cursor(p, serial, nullptr, 0, 0);
+    if (entered) {
+        pointerMotion(nullptr, p, 0, x, y);
+        return;
+    }
+    entered = true;
+    enteredX = x;
+    enteredY = y;
 }
 
 void pointerButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
@@ -90,8 +95,13 @@ const wl_seat_listener seatListener = {seatCapabilities, seatName};
 
 }  // namespace
 
+// Bound here, with the listener in place: the seat tells its capabilities
+// once, as it is bound.
 void watchSeatInput(WaylandConnection& connection) {
-    if (connection.seat) wl_seat_add_listener(connection.seat, &seatListener, nullptr);
+    if (!connection.seatGlobal) return;
+    auto* seat = static_cast<wl_seat*>(wl_registry_bind(connection.registry, connection.seatGlobal, &wl_seat_interface,
+                                                        std::min(connection.seatVersion, 5u)));
+    wl_seat_add_listener(seat, &seatListener, nullptr);
 }
 
 bool inputEndedRun() { return ended; }

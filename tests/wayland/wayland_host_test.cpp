@@ -1,0 +1,199 @@
+// The Wayland host on a real headless sway with two outputs, 800x600 at
+// scale 1 and 640x480 at scale 2, each showing a known picture (swaybg):
+// `pyrelume-host --wayland` covers each output with its own picture, lined
+// up in physical pixels, and burns it; a key, the pointer moved past the
+// slack and SIGTERM each end it with status 0, a move within the slack does
+// not. A mouse and a keyboard are on the seat before the saver starts, as
+// on a real machine (the compositor has none of its own here). Screenshots are grim's, of one output each,
+// in its physical pixels. The compositor and every client of it run as the
+// saver tests' unprivileged user (sway_fixture.sh).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fixtures/host_process.h"
+#include "fixtures/picture_files.h"
+#include "host/saver_input.h"
+#include "tests/support/eventually.h"
+#include "tests/support/known_desktop.h"
+#include "tests/support/png_picture.h"
+
+namespace {
+
+struct OutputCase {
+    const char* name;
+    int width;  // physical pixels
+    int height;
+    Rgb (*colourAt)(int x, int y);
+    const char* picture;  // what swaybg shows on it
+};
+
+Rgb bandsAt(int x, int y) {
+    const knowndesktop::Rgb c = knowndesktop::colourAt(x, y, 800, 600);
+    return {c[0], c[1], c[2]};
+}
+
+// The scaled output gets the blocks: stretched from a picture of its
+// logical size, or shifted, they do not look like themselves.
+Rgb blocksAt(int x, int y) {
+    const knowndesktop::Rgb c = knowndesktop::blockColourAt(x, y);
+    return {c[0], c[1], c[2]};
+}
+
+const OutputCase outputs[] = {{"HEADLESS-1", 800, 600, bandsAt, "bands.png"},
+                              {"HEADLESS-2", 640, 480, blocksAt, "blocks.png"}};
+
+// How an output's screenshot compares with its known picture, over the
+// pixels away from the blocks' and bands' edges.
+struct Likeness {
+    bool taken = false;
+    size_t same = 0;  // within a small tolerance
+    size_t looked = 0;
+};
+
+class WaylandHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ifstream file(PYRELUME_SWAY_STATE "/sway.env");
+        std::string line;
+        while (std::getline(file, line)) {
+            const size_t equals = line.find('=');
+            if (equals != std::string::npos) env[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+        if (env.empty()) GTEST_SKIP() << "no headless sway (see sway_fixture.sh)";
+        home = PYRELUME_SWAY_STATE "/home";
+        ASSERT_EQ(runProcess({"/usr/bin/install", "-d", "-o", env["USER"], home}).status, 0);
+        for (const OutputCase& output : outputs) {
+            const std::string path = std::string(PYRELUME_SWAY_STATE "/") + output.picture;
+            ASSERT_TRUE(writeRgbPng(path, output.width, output.height, output.colourAt));
+            ASSERT_EQ(runProcess(as({"swaymsg", "output", output.name, "enable", "bg", path, "stretch"})).status, 0);
+        }
+        ASSERT_TRUE(mouse.start(as({PYRELUME_VIRTUAL_POINTER_PATH})));
+        ASSERT_TRUE(keyboard.start(as({"wtype", "-s", "3600000"})));
+        ASSERT_TRUE(eventually([&] {
+            return runProcess(as({"swaymsg", "-r", "-t", "get_seats"})).output.find("\"capabilities\": 3") !=
+                   std::string::npos;
+        })) << "no mouse and keyboard on the seat";
+        // All but the compositor's cursor, which the saver hides.
+        for (const OutputCase& output : outputs) {
+            ASSERT_TRUE(eventually([&] {
+                const Likeness likeness = compare(output);
+                return likeness.taken && likeness.same * 1000 >= likeness.looked * 995;
+            })) << output.name << " does not show its known picture";
+        }
+    }
+
+    // A command line run as the compositor's user, as its client.
+    std::vector<std::string> as(std::vector<std::string> command) const {
+        std::vector<std::string> line = {"/usr/bin/setpriv", "--reuid=" + env.at("USER"), "--regid=" + env.at("USER"),
+                                         "--clear-groups", "/usr/bin/env", "-u", "DISPLAY",
+                                         "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+                                         "XDG_RUNTIME_DIR=" + env.at("XDG_RUNTIME_DIR"),
+                                         "WAYLAND_DISPLAY=" + env.at("WAYLAND_DISPLAY"),
+                                         "SWAYSOCK=" + env.at("SWAYSOCK")};
+        line.insert(line.end(), command.begin(), command.end());
+        return line;
+    }
+
+    Likeness compare(const OutputCase& output) const {
+        Likeness likeness;
+        const std::string shot = home + "/" + output.name + ".png";
+        Picture picture;
+        if (runProcess(as({"grim", "-o", output.name, shot})).status != 0 || !readPng(shot, picture)) return likeness;
+        if (picture.width != output.width || picture.height != output.height) return likeness;
+        likeness.taken = true;
+        for (int y = 0; y < output.height; ++y) {
+            for (int x = 0; x < output.width; ++x) {
+                if (nearEdge(x, y, output)) continue;
+                const Rgb want = output.colourAt(x, y);
+                const uint8_t* got = &picture.rgb[(static_cast<size_t>(y) * output.width + x) * 3];
+                bool same = true;
+                for (int c = 0; c < 3; ++c) same = same && std::abs(got[c] - want[c]) <= 6;
+                likeness.same += same;
+                ++likeness.looked;
+            }
+        }
+        return likeness;
+    }
+
+    static bool nearEdge(int x, int y, const OutputCase& output) {
+        const int margin = 3;
+        for (int dy = -margin; dy <= margin; dy += margin) {
+            for (int dx = -margin; dx <= margin; dx += margin) {
+                const int nx = std::clamp(x + dx, 0, output.width - 1);
+                const int ny = std::clamp(y + dy, 0, output.height - 1);
+                if (output.colourAt(nx, ny) != output.colourAt(x, y)) return true;
+            }
+        }
+        return false;
+    }
+
+    // The saver as the user starts it; true once it burns on every output:
+    // most of each output is still its own picture, lined up, and a part of
+    // it is on fire.
+    bool startBurning() {
+        if (!saver.start(as({PYRELUME_HOST_PATH, "--wayland", "--run-setting", "BurnDelay=2", "--run-setting",
+                             "BurnSpeed=70"}))) {
+            return false;
+        }
+        for (const OutputCase& output : outputs) {
+            const bool burning = eventually([&] {
+                const Likeness likeness = compare(output);
+                return likeness.taken && likeness.same * 100 < likeness.looked * 97;
+            });
+            const Likeness likeness = compare(output);
+            EXPECT_TRUE(burning) << output.name << " never burned";
+            EXPECT_GT(likeness.same, likeness.looked / 2) << output.name << " does not show its own picture";
+            if (!burning) return false;
+        }
+        return true;
+    }
+
+    void movePointer(int dx, int dy) {
+        ASSERT_EQ(runProcess(as({PYRELUME_VIRTUAL_POINTER_PATH, std::to_string(dx), std::to_string(dy)})).status, 0);
+    }
+
+    std::map<std::string, std::string> env;
+    std::string home;
+    RunningProcess mouse;
+    RunningProcess keyboard;
+    RunningProcess saver;
+};
+
+TEST_F(WaylandHost, BurnsEachOutputsOwnPictureUntilStopped) {
+    ASSERT_TRUE(startBurning());
+    saver.signal(SIGTERM);
+    EXPECT_EQ(saver.wait(loadScaled(30)), 0);
+}
+
+TEST_F(WaylandHost, AKeyEndsIt) {
+    ASSERT_TRUE(startBurning());
+    ASSERT_EQ(runProcess(as({"wtype", "x"})).status, 0);
+    EXPECT_EQ(saver.wait(loadScaled(30)), 0);
+}
+
+// A move within the slack leaves it burning: frames go on being drawn after
+// the compositor passed the move on. One past it ends the run.
+TEST_F(WaylandHost, ThePointerEndsItOnlyPastTheSlack) {
+    ASSERT_TRUE(startBurning());
+    movePointer(saverPointerSlack - 1, 0);
+    Picture before;
+    const std::string shot = home + "/moved.png";
+    ASSERT_EQ(runProcess(as({"grim", "-o", "HEADLESS-1", shot})).status, 0);
+    ASSERT_TRUE(readPng(shot, before));
+    EXPECT_TRUE(eventually([&] {
+        Picture now;
+        return runProcess(as({"grim", "-o", "HEADLESS-1", shot})).status == 0 && readPng(shot, now) &&
+               now.rgb != before.rgb;
+    })) << "no frame after the small move";
+    EXPECT_EQ(saver.wait(0), -1) << "a move within the slack ended the run";
+    movePointer(saverPointerSlack + 2, 0);
+    EXPECT_EQ(saver.wait(loadScaled(30)), 0);
+}
+
+}  // namespace
