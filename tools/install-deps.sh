@@ -54,6 +54,12 @@ packages=(
   # the saver daemons the host runs under, tested as their users run them,
   # and xmllint for the settings panel's description of the host
   xscreensaver xscreensaver-data xsecurelock libxml2-utils
+  # the Wayland host: the client library, EGL on a Wayland surface, the code
+  # generator and Debian's protocol files; its tests run a headless sway with
+  # swaybg's pictures, take grim's screenshots, type with wtype, and start it
+  # from swayidle; setpriv runs them as the saver's user
+  libwayland-dev libwayland-bin wayland-protocols
+  sway swaybg swayidle grim wtype util-linux
 )
 
 if [ "${1:-}" = "--list" ]; then

@@ -3,7 +3,7 @@
 // `pyrelume-host --wayland` covers each output with its own picture, lined
 // up in physical pixels, and burns it; a key, the pointer moved past the
 // slack and SIGTERM each end it with status 0, a move within the slack does
-// not. A mouse and a keyboard are on the seat before the saver starts, as
+// not; swayidle starts it and its resume ends it. A mouse and a keyboard are on the seat before the saver starts, as
 // on a real machine (the compositor has none of its own here). Screenshots are grim's, of one output each,
 // in its physical pixels. The compositor and every client of it run as the
 // saver tests' unprivileged user (sway_fixture.sh).
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
@@ -141,6 +142,10 @@ protected:
                              "BurnSpeed=70"}))) {
             return false;
         }
+        return burnsEverywhere();
+    }
+
+    bool burnsEverywhere() {
         for (const OutputCase& output : outputs) {
             const bool burning = eventually([&] {
                 const Likeness likeness = compare(output);
@@ -194,6 +199,37 @@ TEST_F(WaylandHost, ThePointerEndsItOnlyPastTheSlack) {
     EXPECT_EQ(saver.wait(0), -1) << "a move within the slack ended the run";
     movePointer(saverPointerSlack + 2, 0);
     EXPECT_EQ(saver.wait(loadScaled(30)), 0);
+}
+
+// As the user's idle daemon runs it: started after a second without input;
+// the first input after ends it with status 0 and makes the daemon resume,
+// whose command would end it too. It is started once only: the daemon would
+// start it again after another idle second.
+TEST_F(WaylandHost, SwayidleStartsItAndItEndsAtResume) {
+    const std::string status = home + "/swayidle-status";
+    const std::string pid = home + "/swayidle-pid";
+    const std::string resumed = home + "/swayidle-resumed";
+    for (const std::string& file : {status, pid, resumed}) std::remove(file.c_str());
+    const std::string start = "test -e " + pid + " || { echo $$ > " + pid + "; exec " PYRELUME_RECORDER_PATH " " +
+                              status + " " PYRELUME_HOST_PATH " --wayland --run-setting BurnDelay=2 --run-setting "
+                              "BurnSpeed=70; }";
+    RunningProcess daemon;
+    ASSERT_TRUE(daemon.start(as({"swayidle", "-w", "timeout", "1", start, "resume",
+                                  "touch " + resumed + "; kill -TERM $(cat " + pid + ")"})));
+    ASSERT_TRUE(burnsEverywhere());
+    // A key: sway 1.7 counts no virtual pointer's move as activity.
+    ASSERT_EQ(runProcess(as({"wtype", "x"})).status, 0);
+    EXPECT_TRUE(eventually([&] { return access(resumed.c_str(), F_OK) == 0; })) << "swayidle did not resume";
+    std::string ending;
+    EXPECT_TRUE(eventually([&] {
+        std::ifstream file(status);
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.rfind("exit ", 0) == 0) ending = line;
+        }
+        return !ending.empty();
+    })) << "resume did not end it";
+    EXPECT_EQ(ending, "exit 0");
 }
 
 }  // namespace

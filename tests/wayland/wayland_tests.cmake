@@ -12,7 +12,8 @@ add_executable(wayland_host_test wayland/wayland_host_test.cpp support/png_pictu
 target_link_libraries(wayland_host_test PRIVATE GTest::gtest_main pyrelume_fixtures PNG::PNG)
 target_include_directories(wayland_host_test PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(wayland_host_test PRIVATE PYRELUME_HOST_PATH="$<TARGET_FILE:pyrelume-host>"
-  PYRELUME_VIRTUAL_POINTER_PATH="$<TARGET_FILE:virtual_pointer>" PYRELUME_SWAY_STATE="${SWAY_STATE}")
+  PYRELUME_VIRTUAL_POINTER_PATH="$<TARGET_FILE:virtual_pointer>" PYRELUME_SWAY_STATE="${SWAY_STATE}"
+  PYRELUME_RECORDER_PATH="${CMAKE_CURRENT_SOURCE_DIR}/support/record_exit_status.sh")
 add_dependencies(wayland_host_test pyrelume-host pyrelume-host-wayland pyrelume_null virtual_pointer)
 
 add_test(NAME wayland_sway_start COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland/sway_fixture.sh start ${SWAY_STATE})
