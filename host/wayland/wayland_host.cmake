@@ -50,7 +50,11 @@ add_executable(pyrelume-host-wayland host_main.cpp ${shared_host_sources}
 target_include_directories(pyrelume-host-wayland PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(pyrelume-host-wayland PRIVATE pyrelume_platform_null pyrelume_wayland_protocols PNG::PNG
   OpenGL::OpenGL OpenGL::EGL ${CMAKE_DL_LIBS})
+# Installed, its module and platform library lie in null/ below the X11
+# module's folder: the same file names, built without X.
 target_compile_definitions(pyrelume-host-wayland PRIVATE PYRELUME_MODULE_FILE="$<TARGET_FILE_NAME:pyrelume_null>"
-  PYRELUME_INSTALLED_MODULE_DIR="${module_dir_from_host}")
-set_target_properties(pyrelume-host-wayland PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PYRELUME_NULL_DIR})
+  PYRELUME_INSTALLED_MODULE_DIR="${module_dir_from_host}/null")
+set_target_properties(pyrelume-host-wayland PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PYRELUME_NULL_DIR}
+  INSTALL_RPATH "$ORIGIN/${module_dir_from_host}/null")
+set_target_properties(pyrelume_null PROPERTIES INSTALL_RPATH "$ORIGIN")
 add_dependencies(pyrelume-host-wayland pyrelume_null)
