@@ -14,7 +14,6 @@
 #include <new>
 
 #include "host/exit_status.h"
-#include "platform/win32_api.h"
 
 struct HostWindowParts {
     EGLSurface surface = EGL_NO_SURFACE;
@@ -75,14 +74,6 @@ void endForLostDisplay() {
     std::fprintf(stderr, "pyrelume-host: lost the off-screen display\n");
     std::fflush(nullptr);
     std::_Exit(exitFailure);
-}
-
-// The screen is the picture handed over as the desktop, if any, as the
-// platform layer measures it.
-bool screenSize(int& width, int& height) {
-    width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    return width > 0 && height > 0;
 }
 
 bool openHostWindow(int width, int height, HostWindow& out) {

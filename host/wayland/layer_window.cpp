@@ -18,7 +18,6 @@
 #include "host/exit_status.h"
 #include "host/wayland/wayland_connection.h"
 #include "host/wayland/wayland_input.h"
-#include "platform/win32_api.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 
 struct HostWindowParts {
@@ -125,13 +124,6 @@ void endForLostDisplay() {
     std::fprintf(stderr, "pyrelume-host: lost the connection to the Wayland compositor\n");
     std::fflush(nullptr);
     std::_Exit(exitFailure);
-}
-
-// The run's output is its desktop picture, as the platform layer measures it.
-bool screenSize(int& width, int& height) {
-    width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    return width > 0 && height > 0;
 }
 
 // The size asked for is the output's: a layer surface anchored to every

@@ -42,6 +42,7 @@ add_executable(pyrelume-host-wayland host_main.cpp ${shared_host_sources}
   posix/decoded_picture.cpp
   posix/run_handoff.cpp
   null/stop_signals_null.cpp
+  null/picture_screen.cpp
   wayland/wayland_connection.cpp
   wayland/output_capture.cpp
   wayland/wayland_input.cpp
