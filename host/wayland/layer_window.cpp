@@ -74,8 +74,9 @@ bool makeLayerSurface(WaylandConnection& c, HostWindowParts& parts) {
     parts.layer = zwlr_layer_shell_v1_get_layer_surface(c.layerShell, parts.surface, parts.output->output,
                                                          ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "pyrelume");
     zwlr_layer_surface_v1_add_listener(parts.layer, &layerListener, &parts);
-    zwlr_layer_surface_v1_set_anchor(parts.layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                                      ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+    const uint32_t everyEdge = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                               ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+    zwlr_layer_surface_v1_set_anchor(parts.layer, everyEdge);
     zwlr_layer_surface_v1_set_size(parts.layer, 0, 0);
     // Over panels too: no other surface's exclusive zone moves it.
     zwlr_layer_surface_v1_set_exclusive_zone(parts.layer, -1);

@@ -153,7 +153,9 @@ const RgbPicture* captureOutput(WaylandConnection& connection, const WaylandOutp
         return nullptr;
     }
     CopyState state;
-    zwlr_screencopy_frame_v1* frame = zwlr_screencopy_manager_v1_capture_output(connection.screencopy, 0, output.output);
+    // 0: without the cursor.
+    zwlr_screencopy_frame_v1* frame =
+        zwlr_screencopy_manager_v1_capture_output(connection.screencopy, 0, output.output);
     zwlr_screencopy_frame_v1_add_listener(frame, &frameListener, &state);
     // Version 3 announces every kind of buffer and then buffer_done;
     // before it, the wl_shm one is all there is.

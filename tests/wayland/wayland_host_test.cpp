@@ -232,4 +232,38 @@ TEST_F(WaylandHost, SwayidleStartsItAndItEndsAtResume) {
     EXPECT_EQ(ending, "exit 0");
 }
 
+// What the Wayland host refuses, with one line and a status, before
+// anything covers an output; with WAYLAND_DISPLAY and no DISPLAY the X11
+// host hands every run to it, --wayland or not.
+struct RefusalCase {
+    std::vector<std::string> arguments;
+    const char* waylandDisplay;  // null: the fixture's
+    int status;
+    const char* message;
+};
+
+TEST_F(WaylandHost, RefusesWhatItCannotDo) {
+    const RefusalCase cases[] = {
+        {{"--wayland", "--monitor", "100x100+0+0"}, nullptr, 2, "on Wayland name an --output"},
+        {{"--monitor", "100x100+0+0"}, nullptr, 2, "on Wayland name an --output"},
+        {{"--wayland", "--window-id", "5"}, nullptr, 2, "no X window to draw into on Wayland"},
+        {{"--wayland", "--window", "320x240"}, nullptr, 2, "a window of its own is an X run"},
+        {{"--output", "NOSUCH-1"}, nullptr, 1, "no output named NOSUCH-1"},
+        {{"--wayland"}, "wayland-none", 1, "no Wayland compositor answers"},
+    };
+    for (const RefusalCase& c : cases) {
+        std::vector<std::string> command = {PYRELUME_HOST_PATH};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> line = as(command);
+        // After the fixture's: env takes the last one.
+        if (c.waylandDisplay) {
+            line.insert(line.end() - static_cast<long>(command.size()),
+                        std::string("WAYLAND_DISPLAY=") + c.waylandDisplay);
+        }
+        const ProcessResult result = runProcess(line);
+        EXPECT_EQ(result.status, c.status) << c.arguments[0] << ": " << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << c.arguments[0] << ": " << result.output;
+    }
+}
+
 }  // namespace
