@@ -61,17 +61,17 @@ void sourcePixel(int32_t transform, uint32_t x, uint32_t y, uint32_t width, uint
     const bool flipped = transform >= WL_OUTPUT_TRANSFORM_FLIPPED;
     if (flipped) x = width - 1 - x;
     switch (transform & 3) {
-        case WL_OUTPUT_TRANSFORM_90:  // the seen picture is the buffer turned a quarter counter-clockwise
-            sx = height - 1 - y;
-            sy = x;
+        case WL_OUTPUT_TRANSFORM_90:  // the seen picture is the buffer turned a quarter clockwise
+            sx = y;
+            sy = width - 1 - x;
             break;
         case WL_OUTPUT_TRANSFORM_180:
             sx = width - 1 - x;
             sy = height - 1 - y;
             break;
         case WL_OUTPUT_TRANSFORM_270:
-            sx = y;
-            sy = width - 1 - x;
+            sx = height - 1 - y;
+            sy = x;
             break;
         default:
             sx = x;
