@@ -1,12 +1,14 @@
 // The Wayland host on a real headless sway with two outputs, 800x600 at
 // scale 1 and 640x480 at scale 2, each showing a known picture (swaybg):
 // `pyrelume-host --wayland` covers each output with its own picture, lined
-// up in physical pixels, and burns it; a key, the pointer moved past the
-// slack and SIGTERM each end it with status 0, a move within the slack does
-// not; swayidle starts it and its resume ends it. A mouse and a keyboard are on the seat before the saver starts, as
-// on a real machine (the compositor has none of its own here). Screenshots are grim's, of one output each,
-// in its physical pixels. The compositor and every client of it run as the
-// saver tests' unprivileged user (sway_fixture.sh).
+// up in physical pixels, and burns it, a turned output as the user sees it;
+// a key, the pointer moved past the slack and SIGTERM each end it with
+// status 0, a move within the slack does not; swayidle starts it and it
+// ends as the daemon resumes. A mouse and a keyboard are on the seat before
+// the saver starts, as on a real machine (the compositor has none of its
+// own here). Screenshots are grim's, of one output each, in its physical
+// pixels. The compositor and every client of it run as the saver tests'
+// unprivileged user (sway_fixture.sh).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -82,8 +84,9 @@ protected:
         })) << "no mouse and keyboard on the seat";
         // All but the compositor's cursor, which the saver hides.
         for (const OutputCase& output : outputs) {
+            known.push_back(knownPicture(output));
             ASSERT_TRUE(eventually([&] {
-                const Likeness likeness = compare(output);
+                const Likeness likeness = compare(output.name, known.back());
                 return likeness.taken && likeness.same * 1000 >= likeness.looked * 995;
             })) << output.name << " does not show its known picture";
         }
@@ -101,20 +104,25 @@ protected:
         return line;
     }
 
-    Likeness compare(const OutputCase& output) const {
+    // The output's screenshot now; false when grim could not take it.
+    bool screenshot(const char* output, Picture& picture) const {
+        const std::string shot = home + "/" + output + ".png";
+        return runProcess(as({"grim", "-o", output, shot})).status == 0 && readPng(shot, picture);
+    }
+
+    Likeness compare(const char* output, const Picture& reference) const {
         Likeness likeness;
-        const std::string shot = home + "/" + output.name + ".png";
         Picture picture;
-        if (runProcess(as({"grim", "-o", output.name, shot})).status != 0 || !readPng(shot, picture)) return likeness;
-        if (picture.width != output.width || picture.height != output.height) return likeness;
+        if (!screenshot(output, picture) || picture.width != reference.width || picture.height != reference.height) {
+            return likeness;
+        }
         likeness.taken = true;
-        for (int y = 0; y < output.height; ++y) {
-            for (int x = 0; x < output.width; ++x) {
-                if (nearEdge(x, y, output)) continue;
-                const Rgb want = output.colourAt(x, y);
-                const uint8_t* got = &picture.rgb[(static_cast<size_t>(y) * output.width + x) * 3];
+        for (int y = 0; y < reference.height; ++y) {
+            for (int x = 0; x < reference.width; ++x) {
+                if (nearEdge(x, y, reference)) continue;
+                const size_t at = (static_cast<size_t>(y) * reference.width + x) * 3;
                 bool same = true;
-                for (int c = 0; c < 3; ++c) same = same && std::abs(got[c] - want[c]) <= 6;
+                for (int c = 0; c < 3; ++c) same = same && std::abs(picture.rgb[at + c] - reference.rgb[at + c]) <= 6;
                 likeness.same += same;
                 ++likeness.looked;
             }
@@ -122,16 +130,32 @@ protected:
         return likeness;
     }
 
-    static bool nearEdge(int x, int y, const OutputCase& output) {
+    // Within a few pixels of a change of colour, where scaling blends.
+    static bool nearEdge(int x, int y, const Picture& picture) {
         const int margin = 3;
+        const auto at = [&](int px, int py) {
+            const size_t i = (static_cast<size_t>(std::clamp(py, 0, picture.height - 1)) * picture.width +
+                              std::clamp(px, 0, picture.width - 1)) * 3;
+            return Rgb{picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]};
+        };
         for (int dy = -margin; dy <= margin; dy += margin) {
             for (int dx = -margin; dx <= margin; dx += margin) {
-                const int nx = std::clamp(x + dx, 0, output.width - 1);
-                const int ny = std::clamp(y + dy, 0, output.height - 1);
-                if (output.colourAt(nx, ny) != output.colourAt(x, y)) return true;
+                if (at(x + dx, y + dy) != at(x, y)) return true;
             }
         }
         return false;
+    }
+
+    static Picture knownPicture(const OutputCase& output) {
+        Picture picture;
+        picture.width = output.width;
+        picture.height = output.height;
+        for (int y = 0; y < output.height; ++y) {
+            for (int x = 0; x < output.width; ++x) {
+                for (int c : output.colourAt(x, y)) picture.rgb.push_back(static_cast<uint8_t>(c));
+            }
+        }
+        return picture;
     }
 
     // The saver as the user starts it; true once it burns on every output:
@@ -146,25 +170,34 @@ protected:
     }
 
     bool burnsEverywhere() {
-        for (const OutputCase& output : outputs) {
-            const bool burning = eventually([&] {
-                const Likeness likeness = compare(output);
-                return likeness.taken && likeness.same * 100 < likeness.looked * 97;
-            });
-            const Likeness likeness = compare(output);
-            EXPECT_TRUE(burning) << output.name << " never burned";
-            EXPECT_GT(likeness.same, likeness.looked / 2) << output.name << " does not show its own picture";
-            if (!burning) return false;
+        for (size_t i = 0; i < known.size(); ++i) {
+            if (!burns(outputs[i].name, known[i])) return false;
         }
         return true;
+    }
+
+    bool burns(const char* output, const Picture& reference) const {
+        const bool burning = eventually([&] {
+            const Likeness likeness = compare(output, reference);
+            return likeness.taken && likeness.same * 100 < likeness.looked * 97;
+        });
+        const Likeness likeness = compare(output, reference);
+        EXPECT_TRUE(burning) << output << " never burned";
+        EXPECT_GT(likeness.same, likeness.looked / 2) << output << " does not show its own picture";
+        return burning;
     }
 
     void movePointer(int dx, int dy) {
         ASSERT_EQ(runProcess(as({PYRELUME_VIRTUAL_POINTER_PATH, std::to_string(dx), std::to_string(dy)})).status, 0);
     }
 
+    void TearDown() override {
+        if (!env.empty()) runProcess(as({"swaymsg", "output", "HEADLESS-2", "transform", "normal"}));
+    }
+
     std::map<std::string, std::string> env;
     std::string home;
+    std::vector<Picture> known;  // each output's, as the outputs are listed
     RunningProcess mouse;
     RunningProcess keyboard;
     RunningProcess saver;
@@ -230,6 +263,27 @@ TEST_F(WaylandHost, SwayidleStartsItAndItEndsAtResume) {
         return !ending.empty();
     })) << "resume did not end it";
     EXPECT_EQ(ending, "exit 0");
+}
+
+// A turned output burns its picture as the user sees it: grim's screenshot
+// before the saver, which turns the output's buffer by itself, is the
+// oracle. The scaled output is turned, so that its blocks show it.
+TEST_F(WaylandHost, ATurnedOutputBurnsAsSeen) {
+    for (const char* transform : {"90", "flipped-270"}) {
+        ASSERT_EQ(runProcess(as({"swaymsg", "output", "HEADLESS-2", "transform", transform})).status, 0);
+        Picture seen;
+        ASSERT_TRUE(eventually([&] {
+            Picture again;
+            return screenshot("HEADLESS-2", seen) && seen.width == 480 && seen.height == 640 &&
+                   screenshot("HEADLESS-2", again) && again.rgb == seen.rgb;
+        })) << transform;
+        RunningProcess turned;
+        ASSERT_TRUE(turned.start(as({PYRELUME_HOST_PATH, "--output", "HEADLESS-2", "--run-setting", "BurnDelay=2",
+                                     "--run-setting", "BurnSpeed=70"})));
+        EXPECT_TRUE(burns("HEADLESS-2", seen)) << transform;
+        turned.signal(SIGTERM);
+        EXPECT_EQ(turned.wait(loadScaled(30)), 0) << transform;
+    }
 }
 
 // What the Wayland host refuses, with one line and a status, before
