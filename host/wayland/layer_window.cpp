@@ -16,6 +16,7 @@
 #include <new>
 
 #include "host/exit_status.h"
+#include "host/null/egl_display.h"
 #include "host/wayland/wayland_connection.h"
 #include "host/wayland/wayland_input.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
@@ -55,17 +56,6 @@ void layerClosed(void* data, zwlr_layer_surface_v1*) { static_cast<HostWindowPar
 
 const zwlr_layer_surface_v1_listener layerListener = {layerConfigure, layerClosed};
 
-EGLConfig chooseConfig() {
-    // No alpha: the surface is opaque, whatever alpha the module leaves.
-    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                             EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 0,
-                             EGL_DEPTH_SIZE, 24, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint found = 0;
-    if (!eglChooseConfig(display, wanted, &config, 1, &found) || found < 1) return nullptr;
-    return config;
-}
-
 // The layer surface over the run's output, configured; false when the
 // compositor gave it no size in time.
 bool makeLayerSurface(WaylandConnection& c, HostWindowParts& parts) {
@@ -101,21 +91,14 @@ bool makeLayerSurface(WaylandConnection& c, HostWindowParts& parts) {
 bool startWindowSystem() {
     WaylandConnection* c = waylandConnection();
     if (!c || !c->compositor || !c->layerShell) return false;
-    display = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, c->display, nullptr);
+    display = openEglDisplay(EGL_PLATFORM_WAYLAND_KHR, c->display);
     if (display == EGL_NO_DISPLAY) return false;
-    if (!eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API)) {
-        eglTerminate(display);
-        display = EGL_NO_DISPLAY;
-        return false;
-    }
     watchSeatInput(*c);
     return true;
 }
 
 void stopWindowSystem() {
-    if (display != EGL_NO_DISPLAY) eglTerminate(display);
-    display = EGL_NO_DISPLAY;
-    eglReleaseThread();
+    closeEglDisplay(display);
     closeWaylandConnection();
 }
 
@@ -132,7 +115,8 @@ void endForLostDisplay() {
 bool openHostWindow(int, int, HostWindow& out) {
     WaylandConnection* c = waylandConnection();
     const WaylandOutput* output = c ? findOutput(*c, c->runOutput) : nullptr;
-    const EGLConfig config = output && display != EGL_NO_DISPLAY ? chooseConfig() : nullptr;
+    // No alpha: the surface is opaque, whatever alpha the module leaves.
+    const EGLConfig config = output ? chooseEglConfig(display, EGL_WINDOW_BIT, 0) : nullptr;
     if (!config) return false;
     HostWindowParts* parts = new (std::nothrow) HostWindowParts;
     if (!parts) return false;
@@ -172,9 +156,7 @@ void showHostWindowOn(HostWindow&, const DesktopArea&) {}
 void closeHostWindow(HostWindow& window) {
     HostWindowParts* parts = window.parts;
     if (!parts) return;
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (parts->context != EGL_NO_CONTEXT) eglDestroyContext(display, parts->context);
-    if (parts->eglSurface != EGL_NO_SURFACE) eglDestroySurface(display, parts->eglSurface);
+    destroyEglContext(display, parts->context, parts->eglSurface);
     if (parts->eglWindow) wl_egl_window_destroy(parts->eglWindow);
     if (parts->layer) zwlr_layer_surface_v1_destroy(parts->layer);
     if (parts->surface) wl_surface_destroy(parts->surface);

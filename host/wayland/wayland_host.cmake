@@ -43,6 +43,7 @@ add_executable(pyrelume-host-wayland host_main.cpp ${shared_host_sources}
   posix/run_handoff.cpp
   null/stop_signals_null.cpp
   null/picture_screen.cpp
+  null/egl_display.cpp
   wayland/wayland_connection.cpp
   wayland/output_capture.cpp
   wayland/wayland_input.cpp
