@@ -39,6 +39,12 @@ if(TARGET pyrelume-host)
   install(FILES ${PROJECT_BINARY_DIR}/pyrelume.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 endif()
 
+# The Wayland host beside the X11 one, which hands Wayland runs to it; its
+# module and platform library, the null platform's, in a folder of their own.
+if(TARGET pyrelume-host-wayland)
+  install(TARGETS pyrelume-host-wayland RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS pyrelume_null pyrelume_platform_null LIBRARY DESTINATION ${PYRELUME_MODULE_INSTALL_DIR}/null)
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/debian/debian_files.cmake)
 
 set(CPACK_GENERATOR DEB)

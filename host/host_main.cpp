@@ -63,6 +63,7 @@ Outcome planTheRun(const HostOptions& options, char** argv, ScreenPlan& plan) {
         return std::nullopt;
     }
     std::string message;
+    if (otherHostRuns(options, argv, message)) return failWith(message, exitFailure);
     if (const int status = planScreenRun(options, plan, message)) {
         if (stopRequested()) return exitSuccess;
         return failWith(message, status);

@@ -164,6 +164,16 @@ const HostOption hostOptions[] = {
          o.hasMonitor = parseDesktopArea(v, o.monitor);
          return o.hasMonitor;
      }},
+    {"--wayland", nullptr, nullptr,
+     "run on the Wayland compositor: one fire per output (chosen by itself\nwhen WAYLAND_DISPLAY is set and DISPLAY is not)",
+     Takes::nothing, nullptr, [](HostOptions& o, const char*) { return turnOn(o.wayland); }},
+    {outputOption, nullptr, "NAME",
+     "Wayland: run full screen over this output only (the host runs itself\nso once for each output)",
+     Takes::value, [] { return "an output's name, as the compositor gives it"; },
+     [](HostOptions& o, const char* v) {
+         o.wayland = true;
+         return setPath(o.output, v);
+     }},
     {"--preview", nullptr, "[WxH]", "run in a small window (default 320x240)", Takes::optionalValue,
      [] { return sizeValue; },
      [](HostOptions& o, const char* v) {

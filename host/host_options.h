@@ -31,13 +31,17 @@ struct HostOptions {
     unsigned long windowId = 0; // draw into this X window, which another program owns; 0: none
     bool root = false;          // -root: the daemon's window (XSCREENSAVER_WINDOW), else the root
     std::vector<HostSetting> runSettings;  // this run's settings, never stored
+    bool wayland = false;       // run on the Wayland compositor, one fire per output
+    std::string output;         // Wayland: full screen over this output only; empty: every output
     bool configure = false;     // open the module's settings dialog and exit
     bool addToXScreenSaver = false;  // add Pyrelume to ~/.xscreensaver's programs and exit
     bool help = false;
 };
 
-// How the host starts itself once for each monitor.
+// How the host starts itself once for each monitor, and on Wayland once
+// for each output.
 constexpr const char* monitorOption = "--monitor";
+constexpr const char* outputOption = "--output";
 
 // False, with a message, when an option is unknown or its value unusable.
 bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& message);

@@ -11,6 +11,8 @@
 #include "host/module_loader.h"
 #include "platform/desktop_handoff.h"
 
+struct RgbPicture;
+
 // Stop signals. SIGTERM and SIGINT (and SIGHUP on Linux) end a run cleanly:
 // the handler only raises a flag, which the frame loop reads once a frame.
 // Where a frame, a picture's decoding or the module's setup can be slow (the
@@ -46,7 +48,18 @@ struct ScreenPlan {
     bool hasArea = false;               // the desktop is this part of the screen
     DesktopArea area = {};
     std::string picture;                // a picture file in place of the desktop
+    // The host took the desktop's picture itself (a Wayland output's): it
+    // is the desktop, or, when null, there is none and the fire burns white.
+    bool tookPicture = false;
+    const RgbPicture* taken = nullptr;  // kept until the process ends
 };
+// Whether another of the host's programs runs this (the Wayland host, for
+// --wayland, or when WAYLAND_DISPLAY is set and DISPLAY is not): then this
+// process becomes that program, with the same arguments, and the call
+// returns only when it could not, true with a message. False: this
+// program runs it.
+bool otherHostRuns(const HostOptions& options, char** argv, std::string& message);
+
 // 0 when the plan is made; otherwise the exit status, with a message.
 int planScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& message);
 

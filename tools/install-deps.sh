@@ -58,6 +58,12 @@ packages=(
   # MATE's saver daemon, with the session bus and the settings store it
   # reads its chosen saver from
   mate-screensaver dbus-daemon libglib2.0-bin dconf-service dconf-gsettings-backend
+  # the Wayland host: the client library, EGL on a Wayland surface, the code
+  # generator and Debian's protocol files; its tests run a headless sway with
+  # swaybg's pictures, take grim's screenshots, type with wtype, and start it
+  # from swayidle; setpriv runs them as the saver's user
+  libwayland-dev libwayland-bin wayland-protocols
+  sway swaybg swayidle grim wtype util-linux
 )
 
 if [ "${1:-}" = "--list" ]; then

@@ -14,7 +14,7 @@
 #include <new>
 
 #include "host/exit_status.h"
-#include "platform/win32_api.h"
+#include "host/null/egl_display.h"
 
 struct HostWindowParts {
     EGLSurface surface = EGL_NO_SURFACE;
@@ -37,36 +37,16 @@ bool hasExtension(const char* list, const char* name) {
     return false;
 }
 
-EGLConfig chooseConfig() {
-    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                             EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                             EGL_DEPTH_SIZE, 24, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint found = 0;
-    if (!eglChooseConfig(display, wanted, &config, 1, &found) || found < 1) return nullptr;
-    return config;
-}
-
 }  // namespace
 
 bool startWindowSystem() {
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) return false;
-    display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY) return false;
-    if (!eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API)) {
-        eglTerminate(display);
-        display = EGL_NO_DISPLAY;
-        return false;
-    }
-    return true;
+    display = openEglDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+    return display != EGL_NO_DISPLAY;
 }
 
-void stopWindowSystem() {
-    if (display != EGL_NO_DISPLAY) eglTerminate(display);
-    display = EGL_NO_DISPLAY;
-    eglReleaseThread();
-}
+void stopWindowSystem() { closeEglDisplay(display); }
 
 // Nothing to lose: there is no connection.
 bool windowSystemLost() { return false; }
@@ -77,20 +57,12 @@ void endForLostDisplay() {
     std::_Exit(exitFailure);
 }
 
-// The screen is the picture handed over as the desktop, if any, as the
-// platform layer measures it.
-bool screenSize(int& width, int& height) {
-    width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    return width > 0 && height > 0;
-}
-
 bool openHostWindow(int width, int height, HostWindow& out) {
     if ((width <= 0 || height <= 0) && !screenSize(width, height)) {
         width = defaultWidth;
         height = defaultHeight;
     }
-    const EGLConfig config = display != EGL_NO_DISPLAY ? chooseConfig() : nullptr;
+    const EGLConfig config = chooseEglConfig(display, EGL_PBUFFER_BIT, 8);
     if (!config) return false;
     HostWindowParts* parts = new (std::nothrow) HostWindowParts;
     if (!parts) return false;
@@ -118,9 +90,7 @@ void showHostWindowOn(HostWindow&, const DesktopArea&) {}
 void closeHostWindow(HostWindow& window) {
     HostWindowParts* parts = window.parts;
     if (!parts) return;
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (parts->context != EGL_NO_CONTEXT) eglDestroyContext(display, parts->context);
-    if (parts->surface != EGL_NO_SURFACE) eglDestroySurface(display, parts->surface);
+    destroyEglContext(display, parts->context, parts->surface);
     delete parts;
     window.parts = nullptr;
 }

@@ -10,6 +10,12 @@
 #include "host/exit_status.h"
 #include "host/host_system.h"
 
+bool otherHostRuns(const HostOptions& options, char**, std::string& message) {
+    if (!options.wayland) return false;
+    message = "--wayland and --output run on a Wayland compositor: the null host has no display";
+    return true;
+}
+
 // The picture asked for is the desktop; without one there is none (the
 // POSIX room's handoff hands it over with the run's settings).
 int planScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& message) {

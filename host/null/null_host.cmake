@@ -17,7 +17,9 @@ add_executable(pyrelume-host-null host_main.cpp ${shared_host_sources}
   posix/run_handoff.cpp
   null/host_null.cpp
   null/stop_signals_null.cpp
-  null/egl_window.cpp)
+  null/egl_window.cpp
+  null/egl_display.cpp
+  null/picture_screen.cpp)
 target_include_directories(pyrelume-host-null PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(pyrelume-host-null PRIVATE pyrelume_platform_null PNG::PNG OpenGL::OpenGL
   OpenGL::EGL ${CMAKE_DL_LIBS})

@@ -1,7 +1,8 @@
-// Full screen over several monitors: one host process per monitor, each told
-// its monitor by --monitor, so every monitor burns its own part
-// of the desktop at its own size. This process only starts them, passes on
-// the stop signals, and ends them all when one ends.
+// Full screen over several monitors or outputs: one host process for each,
+// each told its own by an option (--monitor on X, --output on Wayland), so
+// every monitor burns its own part of the desktop at its own size. This
+// process only starts them, passes on the stop signals, and ends them all
+// when one ends.
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include "host/exit_status.h"
 #include "host/host_system.h"
 #include "host/posix/argument_vector.h"
+#include "host/posix/part_runs.h"
 
 extern char** environ;
 
@@ -25,13 +27,13 @@ struct Child {
     bool running;
 };
 
-// The arguments of one child: ours, with its monitor; a later --monitor
-// wins over any the user gave.
-std::vector<std::string> childArguments(char** argv, const DesktopArea& monitor) {
+// The arguments of one child: ours, with its part; a later --monitor or
+// --output wins over any the user gave.
+std::vector<std::string> childArguments(char** argv, const char* option, const std::string& part) {
     std::vector<std::string> arguments;
     for (char** argument = argv; *argument; ++argument) arguments.push_back(*argument);
-    arguments.push_back(monitorOption);
-    arguments.push_back(formatDesktopArea(monitor));
+    arguments.push_back(option);
+    arguments.push_back(part);
     return arguments;
 }
 
@@ -69,14 +71,14 @@ bool timeUntil(const timespec& at, timespec& left) {
     return true;
 }
 
-// One child for each monitor, each a run of this program on its monitor;
-// false when one could not start. The children's stops stay blocked as in
+// One child for each part, each a run of this program on its part; false
+// when one could not start. The children's stops stay blocked as in
 // previous with the stops added.
-bool startChildren(char** argv, const std::vector<DesktopArea>& monitors, const sigset_t& previous,
-                   std::vector<Child>& children) {
+bool startChildren(char** argv, const char* option, const std::vector<std::string>& parts,
+                   const sigset_t& previous, std::vector<Child>& children) {
     const pid_t parent = getpid();
-    for (const DesktopArea& monitor : monitors) {
-        std::vector<std::string> strings = childArguments(argv, monitor);
+    for (const std::string& part : parts) {
+        std::vector<std::string> strings = childArguments(argv, option, part);
         std::vector<char*> arguments = argumentVector(strings);
         const pid_t pid = fork();
         if (pid == 0) {
@@ -158,7 +160,7 @@ bool waitForChildren(std::vector<Child>& children, const sigset_t& watched, bool
 
 }  // namespace
 
-int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
+int runOncePerPart(char** argv, const char* option, const std::vector<std::string>& parts) {
     // Signals wait in a queue that waitForChildren reads: none is lost
     // between a check and a wait.
     sigset_t watched;
@@ -172,7 +174,7 @@ int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
     if (stopRequested()) return exitSuccess;  // stopped before any run began
 
     std::vector<Child> children;
-    const bool failed = !startChildren(argv, monitors, previous, children);
+    const bool failed = !startChildren(argv, option, parts, previous, children);
     if (failed) signalRunning(children, SIGTERM);
     const bool anyFailed = waitForChildren(children, watched, failed);
     sigprocmask(SIG_SETMASK, &previous, nullptr);

@@ -19,7 +19,10 @@ bool handOverRun(const HostOptions& options, const ScreenPlan& plan) {
     handoff.hasArea = plan.hasArea;
     handoff.area = plan.area;
     for (const HostSetting& setting : options.runSettings) handoff.runSettings.push_back({setting.name, setting.value});
-    if (!plan.picture.empty()) {
+    if (plan.tookPicture && plan.picture.empty()) {
+        handoff.from = plan.taken ? DesktopFrom::picture : DesktopFrom::nothing;
+        handoff.picture = plan.taken;
+    } else if (!plan.picture.empty()) {
         handoff.from = DesktopFrom::picture;
         handoff.picture = decodeDesktopPicture(plan.picture);
     }

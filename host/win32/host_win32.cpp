@@ -41,6 +41,12 @@ void releaseStopSignals() {
 void beginWholeWork() {}
 void endWholeWork() {}
 
+bool otherHostRuns(const HostOptions& options, char**, std::string& message) {
+    if (!options.wayland) return false;
+    message = "--wayland and --output run on a Wayland compositor; the Windows host has none";
+    return true;
+}
+
 int planScreenRun(const HostOptions& options, ScreenPlan&, std::string& message) {
     if (options.hasMonitor) {
         message = "--monitor names a part of an X screen; the Windows host runs on the primary monitor";

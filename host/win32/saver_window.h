@@ -4,10 +4,7 @@
 // current, and driven by the frame calls of gl_window.h.
 #pragma once
 #include "host/gl_window.h"
-
-// How far, in pixels along either axis, the pointer may wander from where
-// it was when the full-screen saver showed before the saver ends.
-constexpr int saverPointerSlack = 4;
+#include "host/saver_input.h"
 
 // parent null: full screen, on top of everything, the pointer hidden over it.
 bool openSaverWindow(HWND parent, HostWindow& out);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "host/exit_status.h"
+#include "host/posix/part_runs.h"
 #include "platform/x11/x_error_trap.h"
 
 namespace {
@@ -168,4 +169,11 @@ int planScreenRun(const HostOptions& options, ScreenPlan& plan, std::string& mes
         useArea(plan, monitors[0]);
     }
     return exitSuccess;
+}
+
+// Each monitor's child is told its monitor as a part of the root.
+int runOnEveryMonitor(char** argv, const std::vector<DesktopArea>& monitors) {
+    std::vector<std::string> parts;
+    for (const DesktopArea& monitor : monitors) parts.push_back(formatDesktopArea(monitor));
+    return runOncePerPart(argv, monitorOption, parts);
 }

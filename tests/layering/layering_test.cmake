@@ -21,6 +21,9 @@ set(host_may_include
 set(host/posix_may_include ${host_may_include} platform/posix/file_system.h platform/posix/picture/picture_file.h)
 set(host/x11_may_include ${host_may_include} platform/x11/x_error_trap.h platform/x11/x11_geometry.h)
 set(host/null_may_include ${host/posix_may_include})
+# The Wayland host: the POSIX room's helpers and the client code that
+# wayland-scanner makes from wlroots' protocols at build time.
+set(host/wayland_may_include ${host/posix_may_include} wlr-)
 # The fire knows the settings record it is built with, and GL only in
 # fire_gl.cpp, behind fire_gl.h.
 set(fire_may_include fire/ settings/module_settings.h platform/gl_api.h)
@@ -35,7 +38,7 @@ set(platform/gtk_may_include ${platform_shared} platform/posix/ platform/gtk/)
 set(platform/null_may_include ${platform_shared} platform/posix/ platform/null/)
 set(rules host fire platform)
 # The most specific rule holds for a file: these within the rules above.
-set(room_rules host/posix host/x11 host/null platform/posix platform/x11 platform/gtk platform/null)
+set(room_rules host/posix host/x11 host/null host/wayland platform/posix platform/x11 platform/gtk platform/null)
 
 # A folder says which system its code needs: a POSIX room includes no
 # window system's headers, nor does a null room (which may have EGL without
@@ -43,6 +46,8 @@ set(room_rules host/posix host/x11 host/null platform/posix platform/x11 platfor
 set(posix_forbids X11/ xcb/ GL/glx GLFW/ gtk/ gdk/ glib wayland-)
 set(null_forbids ${posix_forbids})
 set(x11_forbids gtk/ gdk/)
+# A Wayland room has no X and no GTK: its window is the compositor's surface.
+set(wayland_forbids X11/ xcb/ GL/glx GLFW/ gtk/ gdk/)
 
 # Nothing crosses from the host to the module through the environment or a
 # symbol lookup: the product's variables are the user's settings, read only
@@ -130,7 +135,7 @@ foreach(rule IN LISTS rules)
   endforeach()
 endforeach()
 
-foreach(system posix null x11)
+foreach(system posix null x11 wayland)
   file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/host/${system}/*.cpp ${ROOT}/host/${system}/*.h
        ${ROOT}/platform/${system}/*.cpp ${ROOT}/platform/${system}/*.h)
   list(SORT files)

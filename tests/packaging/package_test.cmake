@@ -50,6 +50,9 @@ endforeach()
 list(SORT files)
 set(expected
   /usr/${BINDIR}/pyrelume-host
+  /usr/${BINDIR}/pyrelume-host-wayland
+  /usr/${MODULEDIR}/null/pyrelume.so
+  /usr/${MODULEDIR}/null/libpyrelume_platform_null.so
   /usr/${MODULEDIR}/pyrelume.so
   /usr/${MODULEDIR}/libpyrelume_platform.so
   /usr/${DATADIR}/applications/pyrelume.desktop
