@@ -43,6 +43,11 @@ endif()
 # module and platform library, the null platform's, in a folder of their own.
 if(TARGET pyrelume-host-wayland)
   install(TARGETS pyrelume-host-wayland RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # Its options are the host's, on the host's own page.
+  set(wayland_man_link ${PROJECT_BINARY_DIR}/man-link/pyrelume-host-wayland.1.gz)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man-link)
+  file(CREATE_LINK pyrelume-host.1.gz ${wayland_man_link} SYMBOLIC)
+  install(FILES ${wayland_man_link} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(TARGETS pyrelume_null pyrelume_platform_null LIBRARY DESTINATION ${PYRELUME_MODULE_INSTALL_DIR}/null)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/debian/debian_files.cmake)
