@@ -41,11 +41,10 @@ for build in "$@"; do
     is_elf "$file" || continue
     ldd "$file" 2>/dev/null | awk '$2 == "=>" && $3 ~ /^\// { print $3 }'
   done < <(find "$build" -type f \( -perm -u+x -o -name '*.so*' \) -print0)
-done | while IFS= read -r path; do
-  # The project's own libraries, which its programs load from a build of it.
-  case "$(realpath -m "$path")" in "$here"/*) continue ;; esac
-  echo "$path"
-done | sort -u >"$work/files"
+done | sort -u |
+  # The project's own libraries, which its programs load from a build of it
+  # (ldd names them by their real paths).
+  awk -v here="$here/" 'index($0, here) != 1' >"$work/files"
 # Programs of the project's own, in this folder or a build of it, and
 # scratch files need no package. Nor do the dynamic loaders: ldd runs each
 # one it knows of that exists here to find the one for a file, so such a
