@@ -53,6 +53,9 @@ for list in ${executed[@]+"${executed[@]}"}; do
   while IFS= read -r path; do
     case "$(realpath -m "$path")" in "$here"/* | /tmp/* | /var/tmp/* | /proc/* | /dev/*) continue ;; esac
     case "$(basename "$path")" in ld-linux*.so.* | ld64.so.*) continue ;; esac
+    # Our own programs by their installed names, where a test puts them in
+    # a daemon's view (a folder bound over the daemon's own).
+    case "$(basename "$path")" in pyrelume | pyrelume-host | pyrelume-host-wayland) continue ;; esac
     echo "$path"
   done <"$list"
 done | sort -u >>"$work/files"

@@ -58,6 +58,8 @@ packages=(
   # MATE's saver daemon, with the session bus and the settings store it
   # reads its chosen saver from
   mate-screensaver dbus-daemon libglib2.0-bin dconf-service dconf-gsettings-backend
+  # the accessibility bus that GTK starts in a session of its own
+  at-spi2-core
   # the Wayland host: the client library, EGL on a Wayland surface, the code
   # generator and Debian's protocol files; its tests run a headless sway with
   # swaybg's pictures, take grim's screenshots, type with wtype, and start it
