@@ -28,6 +28,14 @@ EGLConfig chooseEglConfig(EGLDisplay display, EGLint surfaceType, EGLint alphaSi
     return config;
 }
 
+EGLContext makeCurrentEglContext(EGLDisplay display, EGLConfig config, EGLSurface surface) {
+    if (surface == EGL_NO_SURFACE) return EGL_NO_CONTEXT;
+    const EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
+    if (context == EGL_NO_CONTEXT || eglMakeCurrent(display, surface, surface, context)) return context;
+    eglDestroyContext(display, context);
+    return EGL_NO_CONTEXT;
+}
+
 void destroyEglContext(EGLDisplay display, EGLContext context, EGLSurface surface) {
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);

@@ -14,6 +14,11 @@ void closeEglDisplay(EGLDisplay& display);
 // for surfaces of that type (EGL_PBUFFER_BIT, EGL_WINDOW_BIT); null when none.
 EGLConfig chooseEglConfig(EGLDisplay display, EGLint surfaceType, EGLint alphaSize);
 
+// A compatibility context (OpenGL 1.1 needs one: no version is asked for),
+// made current on the surface; EGL_NO_CONTEXT when the surface is
+// EGL_NO_SURFACE or either step fails (a context made is then destroyed).
+EGLContext makeCurrentEglContext(EGLDisplay display, EGLConfig config, EGLSurface surface);
+
 // Releases the context, if current, and destroys it and the surface (either
 // may be EGL_NO_…).
 void destroyEglContext(EGLDisplay display, EGLContext context, EGLSurface surface);

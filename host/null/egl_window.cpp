@@ -68,14 +68,12 @@ bool openHostWindow(int width, int height, HostWindow& out) {
     if (!parts) return false;
     const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     parts->surface = eglCreatePbufferSurface(display, config, size);
-    // No version asked for: a compatibility context, as OpenGL 1.1 needs.
-    parts->context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
+    parts->context = makeCurrentEglContext(display, config, parts->surface);
     HostWindow window;
     window.parts = parts;
     window.width = width;
     window.height = height;
-    if (parts->surface == EGL_NO_SURFACE || parts->context == EGL_NO_CONTEXT ||
-        !eglMakeCurrent(display, parts->surface, parts->surface, parts->context)) {
+    if (parts->context == EGL_NO_CONTEXT) {
         closeHostWindow(window);
         return false;
     }

@@ -134,10 +134,8 @@ bool openHostWindow(int, int, HostWindow& out) {
     if (parts->eglWindow) {
         parts->eglSurface = eglCreatePlatformWindowSurface(display, config, parts->eglWindow, nullptr);
     }
-    // No version asked for: a compatibility context, as OpenGL 1.1 needs.
-    parts->context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-    if (parts->eglSurface == EGL_NO_SURFACE || parts->context == EGL_NO_CONTEXT ||
-        !eglMakeCurrent(display, parts->eglSurface, parts->eglSurface, parts->context)) {
+    parts->context = makeCurrentEglContext(display, config, parts->eglSurface);
+    if (parts->context == EGL_NO_CONTEXT) {
         closeHostWindow(window);
         return false;
     }
